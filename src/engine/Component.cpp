@@ -1,0 +1,60 @@
+#include "engine/Component.h"
+
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/Routine.h"
+
+namespace tw {
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!created_ || !element_ || element_->IsDestroyed()) return;
+    if (on && element_->ActiveInHierarchy() && !live_) {
+        live_ = true;
+        OnEnable();
+    } else if (!on && live_) {
+        live_ = false;
+        OnDisable();
+    }
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && element_ && element_->ActiveInHierarchy() && !element_->IsDestroyed();
+}
+
+void Component::StartRoutine(const std::string& name, Routine routine) {
+    if (Engine* engine = Engine::Current()) {
+        engine->routines().Start(this, name, std::move(routine));
+    }
+}
+
+void Component::StopRoutine(const std::string& name) {
+    if (Engine* engine = Engine::Current()) {
+        engine->routines().Stop(this, name);
+    }
+}
+
+void Component::StopAllRoutines() {
+    if (Engine* engine = Engine::Current()) {
+        engine->routines().StopAll(this);
+    }
+}
+
+bool Component::IsRoutineRunning(const std::string& name) const {
+    Engine* engine = Engine::Current();
+    return engine && engine->routines().IsRunning(this, name);
+}
+
+ComponentRegistry& ComponentRegistry::Instance() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Make(const std::string& name) const {
+    auto it = factories_.find(name);
+    if (it == factories_.end()) return nullptr;
+    return it->second();
+}
+
+}  // namespace tw

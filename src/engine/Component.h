@@ -1,0 +1,91 @@
+#pragma once
+// Components attach behaviour and data to elements. The engine calls the
+// lifecycle hooks; a subclass overrides what it needs and never has to call
+// the base for the engine to stay consistent:
+//   OnCreate   once, when the component exists with its fields set (for a
+//              layout: after the whole tree is built and its references bound)
+//   OnEnable   each time it becomes active and enabled
+//   Start      once, before its first Update (at the start of the next frame)
+//   Update     every frame while active and enabled
+//   OnDisable  each time it stops being active and enabled (also before OnDestroy)
+//   OnDestroy  once, when its element is destroyed
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Fields.h"
+
+namespace tw {
+
+class Element;
+class Routine;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Element* element() const { return element_; }
+    /// The registered type name ("Image", "UIMain").
+    virtual const char* TypeName() const = 0;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool IsActiveAndEnabled() const;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update(float dt) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    /// Lists the fields a layout may set and a clone copies.
+    virtual void Describe(FieldIO& io) {}
+
+    /// Routines owned by this component (see engine/Routine.h).
+    /// Starts (or restarts) the routine under that name; it ends with the component.
+    void StartRoutine(const std::string& name, Routine routine);
+    bool IsRoutineRunning(const std::string& name) const;
+    void StopRoutine(const std::string& name);
+    void StopAllRoutines();
+
+private:
+    friend class Element;
+    friend class Engine;
+    Element* element_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool live_ = false;  // OnEnable has run and OnDisable not yet
+};
+
+/// Registry of component types by name, for layouts.
+class ComponentRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+    static ComponentRegistry& Instance();
+
+    template <class T>
+    void Add(const std::string& name) {
+        factories_[name] = [] { return std::make_unique<T>(); };
+    }
+    std::unique_ptr<Component> Make(const std::string& name) const;
+    bool Has(const std::string& name) const { return factories_.count(name) != 0; }
+
+private:
+    std::map<std::string, Factory> factories_;
+};
+
+/// Registers the engine's own component types (idempotent).
+void RegisterEngineComponents();
+
+#define TW_COMPONENT(T) \
+    const char* TypeName() const override { return #T; }
+
+}  // namespace tw

@@ -1,0 +1,99 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+#include "engine/EventSystem.h"
+#include "engine/Routine.h"
+#include "engine/TriggerArea.h"
+#include "engine/Tween.h"
+
+namespace tw {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+int Random::Range(int min, int max) {
+    if (max <= min) return min;
+    std::uniform_int_distribution<int> d(min, max - 1);
+    return d(gen_);
+}
+
+float Random::Range(float min, float max) {
+    if (max <= min) return min;
+    std::uniform_real_distribution<float> d(min, max);
+    return d(gen_);
+}
+
+Engine::Engine()
+    : tweens_(std::make_unique<Tweens>()),
+      routines_(std::make_unique<Routines>()),
+      events_(std::make_unique<EventSystem>()),
+      triggers_(std::make_unique<TriggerWorld>()) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    RegisterEngineComponents();
+    root_ = Element::Create("Scene");
+    root_->SetSize({1080, 1920});
+}
+
+Engine::~Engine() {
+    // Tear the scene down while this engine is still current, so components
+    // see their OnDisable/OnDestroy and routines end with their owners.
+    Element::Destroy(root_.get());
+    root_.reset();
+    graveyard_.clear();
+    tweens_.reset();
+    routines_.reset();
+    gCurrent = previous_;
+}
+
+Engine* Engine::Current() { return gCurrent; }
+
+void Engine::Bury(std::shared_ptr<Element> e) { graveyard_.push_back(std::move(e)); }
+
+void Engine::ForgetElement(Element* e) { events_->Forget(e); }
+
+void Engine::Step(float dt) {
+    ++frame_;
+    dt_ = dt * timeScale;
+    time_ += dt_;
+    events_->Process(input_.BeginFrame(), input_);
+    RunComponents(dt_);
+    triggers_->Step();
+    tweens_->Step(dt_);
+    routines_->Step(dt_);
+    for (auto& f : afterStep) f();
+    graveyard_.clear();
+}
+
+void Engine::RunComponents(float dt) {
+    // Collect first: Update may create, destroy or move elements. New
+    // components start next frame; destroyed ones are skipped (they stay
+    // allocated in the graveyard until the end of this step).
+    scratch_.clear();
+    std::vector<Element*> stack{root_.get()};
+    while (!stack.empty()) {
+        Element* e = stack.back();
+        stack.pop_back();
+        if (!e->ActiveInHierarchy()) continue;
+        for (auto& c : e->Components()) {
+            if (c->enabled() && c->created_) scratch_.push_back(c.get());
+        }
+        const auto& ch = e->Children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+    }
+    for (Component* c : scratch_) {
+        if (!c->started_ && c->live_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (Component* c : scratch_) {
+        if (c->started_ && c->live_) {
+            c->Update(dt);
+        }
+    }
+}
+
+}  // namespace tw

@@ -1,0 +1,85 @@
+#pragma once
+// Timed step routines: C++20 coroutines owned by a component, started and
+// stopped by name, advancing only in the frame loop.
+//
+//   tw::Routine UILevel79::Race() {
+//       while (true) { Advance(); co_await tw::WaitSeconds(1); }
+//   }
+//   StartRoutine("race", Race());
+//
+// A routine ends when it returns, when it is stopped, when its component's
+// element becomes inactive, or when the element is destroyed.
+
+#include <coroutine>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+class Component;
+
+struct WaitSeconds {
+    float seconds;
+};
+struct NextFrame {};
+
+class Routine {
+public:
+    struct promise_type {
+        float waitSeconds = 0;
+        int waitFrames = 0;
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+        std::suspend_always await_transform(WaitSeconds w) {
+            waitSeconds = w.seconds;
+            return {};
+        }
+        std::suspend_always await_transform(NextFrame) {
+            waitFrames = 1;
+            return {};
+        }
+    };
+
+    Routine() = default;
+    explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    std::coroutine_handle<promise_type> Release() {
+        auto h = handle_;
+        handle_ = {};
+        return h;
+    }
+
+private:
+    std::coroutine_handle<promise_type> handle_;
+};
+
+/// The engine's list of running routines.
+class Routines {
+public:
+    Routines();
+    ~Routines();
+    void Start(Component* owner, const std::string& name, Routine routine);
+    void Stop(Component* owner, const std::string& name);
+    void StopAll(Component* owner);
+    bool IsRunning(const Component* owner, const std::string& name) const;
+    int Count() const;
+    /// Resumes every routine whose wait is over (called once per frame).
+    void Step(float dt);
+
+private:
+    struct Entry;
+    std::vector<std::unique_ptr<Entry>> entries_;
+};
+
+}  // namespace tw
