@@ -186,6 +186,7 @@ private:
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;
+    std::shared_ptr<Element> keepAlive_;  // holds a detached copy while it is cloned
 
     friend class Engine;
     friend class Component;

@@ -61,6 +61,8 @@ public:
     virtual void Field(const char* name, std::vector<ElementRef>& v) = 0;
     virtual void Field(const char* name, std::vector<float>& v) = 0;
     virtual void Field(const char* name, std::vector<Color>& v) = 0;
+    /// Structured data a component parses itself (animation states and the like).
+    virtual void Field(const char* name, Json::Value& v) = 0;
 
     /// Enums travel as their integer value.
     template <class E>

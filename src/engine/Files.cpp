@@ -1,0 +1,82 @@
+#include "engine/Files.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace tw {
+
+namespace {
+std::vector<std::string>& Roots() {
+    static std::vector<std::string> roots = [] {
+        std::vector<std::string> r;
+        if (const char* env = std::getenv("TW_ASSETS"); env && *env) r.emplace_back(env);
+#ifdef TW_SOURCE_DIR
+        r.emplace_back(std::string(TW_SOURCE_DIR) + "/assets");
+#endif
+        return r;
+    }();
+    return roots;
+}
+}  // namespace
+
+void Files::SetAssetRoots(std::vector<std::string> roots) { Roots() = std::move(roots); }
+
+const std::vector<std::string>& Files::AssetRoots() { return Roots(); }
+
+void Files::AddAssetRootFront(const std::string& root) {
+    auto& r = Roots();
+    for (auto& x : r) {
+        if (x == root) return;
+    }
+    r.insert(r.begin(), root);
+}
+
+bool Files::ReadFile(const std::string& path, std::string* out, std::string* error) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        if (error) *error = "cannot open " + path + ": " + SDL_GetError();
+        return false;
+    }
+    Sint64 size = SDL_RWsize(rw);
+    out->clear();
+    if (size > 0) {
+        out->resize(static_cast<size_t>(size));
+        size_t got = SDL_RWread(rw, out->data(), 1, out->size());
+        out->resize(got);
+        if (got != static_cast<size_t>(size)) {
+            SDL_RWclose(rw);
+            if (error) *error = "short read of " + path;
+            return false;
+        }
+    } else {
+        char buf[4096];
+        size_t n;
+        while ((n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) out->append(buf, n);
+    }
+    SDL_RWclose(rw);
+    return true;
+}
+
+std::string Files::ResolveAsset(const std::string& relPath) {
+    if (relPath.find("..") != std::string::npos) return "";  // assets never climb out
+    for (auto& root : Roots()) {
+        std::string full = root + "/" + relPath;
+        if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
+            SDL_RWclose(rw);
+            return full;
+        }
+    }
+    return "";
+}
+
+bool Files::ReadAsset(const std::string& relPath, std::string* out, std::string* error) {
+    std::string full = ResolveAsset(relPath);
+    if (full.empty()) {
+        if (error) *error = "missing asset " + relPath;
+        return false;
+    }
+    return ReadFile(full, out, error);
+}
+
+}  // namespace tw

@@ -1,0 +1,46 @@
+#pragma once
+// Layouts: element trees with their components as JSON files under assets/,
+// loaded by the paths the game quotes ("Prefabs/UI/UIMain" is
+// assets/Prefabs/UI/UIMain.json) and instantiated under a parent.
+//
+//   { "format": 1,
+//     "root": { "name": "UIMain", "size": [1080, 1920],
+//               "components": [ { "type": "Image", "sprite": "Atlas/UIMain:bg" } ],
+//               "children": [ { "name": "btnTips", "pos": [400, -800], ... } ] } }
+//
+// Element keys: name, active, pos [x, y(, z)], size [w, h], pivot [x, y],
+// anchors [[minX, minY], [maxX, maxY]], scale s | [x, y(, z)], rot (degrees),
+// components, children, and "layout": "Prefabs/..." to build the element from
+// another layout (its keys here override that layout's root).
+// Component fields are the ones the component's Describe lists; references to
+// other elements are paths from the layout's root. An unknown type, a bad
+// field or a dangling reference is a load error naming the file, the element
+// path and the field: nothing is built then.
+
+#include <json/value.h>
+
+#include <memory>
+#include <string>
+
+namespace tw {
+
+class Element;
+
+class Layouts {
+public:
+    static constexpr int kFormat = 1;
+
+    /// Builds the layout under parent (and runs OnCreate/OnEnable); null and a
+    /// logged error when it cannot be loaded.
+    static Element* Instantiate(const std::string& path, Element* parent,
+                                std::string* error = nullptr);
+    /// Builds a layout document detached, lifecycle not yet run (RunCreate does it).
+    static std::shared_ptr<Element> Build(const Json::Value& doc, const std::string& file,
+                                          std::string* error);
+    /// Parses JSON text the way layouts are read (comments allowed).
+    static bool Parse(const std::string& text, Json::Value* out, std::string* error);
+    /// Drops cached documents (tests that rewrite layouts).
+    static void ClearCache();
+};
+
+}  // namespace tw

@@ -1,0 +1,49 @@
+#pragma once
+// Device and platform services the game asks for. The desktop runtime (and a
+// phone build) fill them in; headless runs use the defaults, which a test can
+// set directly. Main thread only.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace tw {
+
+enum class NetworkReachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
+
+class Platform {
+public:
+    /// Screen size in pixels and dots per inch (headless: the reference 1080 x 1920, 420 dpi).
+    static Vec2 ScreenSize();
+    static float Dpi();
+    static void SetScreen(Vec2 pixels, float dpi);
+
+    /// The per-app persistent, writable folder (no trailing slash).
+    static std::string DataFolder();
+    static void SetDataFolder(std::string folder);
+
+    /// The device locale as a language tag ("zh-Hant-TW"); "" when unknown.
+    static std::string LocaleTag();
+    static void SetLocaleTag(std::string tag);
+
+    /// The one stored preference store (key/value text), kept in the data folder.
+    static std::string GetPreference(const std::string& key, const std::string& fallback = "");
+    static void SetPreference(const std::string& key, const std::string& value);
+    static bool HasPreference(const std::string& key);
+
+    /// The platform's default vibration, and a pattern in milliseconds (wait, on, wait, on …).
+    static void Vibrate();
+    static void VibratePattern(const std::vector<long>& pattern);
+    /// The back end that really vibrates (haptics, or a window shake on desktop).
+    static void SetVibrationHandler(std::function<void(const std::vector<long>&)> handler);
+
+    static NetworkReachability InternetReachability();
+    static void SetInternetReachability(NetworkReachability r);
+
+    /// Restores every default (tests).
+    static void Reset();
+};
+
+}  // namespace tw
