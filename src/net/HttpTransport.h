@@ -1,0 +1,76 @@
+#pragma once
+// HTTP requests on libcurl's multi interface, advanced by Step() once per
+// frame on the main thread; completion callbacks run inside Step(). Any number
+// of requests may be in flight. Certificate and host-name checks are always on.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tw {
+
+struct HttpRequest {
+    std::string method = "POST";  ///< "POST", "GET" or "HEAD"
+    std::string url;
+    /// POST form fields, sent as an x-www-form-urlencoded body (may be empty).
+    std::vector<std::pair<std::string, std::string>> form;
+    std::vector<std::string> headers;  ///< extra header lines, e.g. "Range: bytes=10-20"
+    int64_t timeoutMs = 1000;          ///< whole-transfer time-out; 0 = none
+    int64_t connectTimeoutMs = 0;      ///< 0 = libcurl's default
+    long stallSeconds = 0;             ///< ends a transfer idle this long; 0 = never
+};
+
+struct HttpResult {
+    bool networkError = false;  ///< no connection, time-out, broken transfer
+    bool httpError = false;     ///< status 400 or above
+    long status = 0;
+    std::string error;                           ///< transport or status text for the log
+    std::string body;                            ///< what is left after TakeBody
+    std::map<std::string, std::string> headers;  ///< names in lower case
+};
+
+/// The path of a URL without scheme, host, query or fragment ("/game/s1/data.html").
+std::string UrlPath(const std::string& url);
+/// The URL without its query or fragment, for log lines.
+std::string UrlWithoutQuery(const std::string& url);
+
+class HttpTransport {
+public:
+    using Id = uint64_t;
+    using Done = std::function<void(HttpResult& result)>;
+
+    HttpTransport();
+    ~HttpTransport();
+    HttpTransport(const HttpTransport&) = delete;
+    HttpTransport& operator=(const HttpTransport&) = delete;
+
+    /// Starts a request and writes the trace line "http METHOD PATH". `done`
+    /// runs exactly once from a later Step(), unless the request is cancelled.
+    /// Gives 0 when the request could not even be set up (then `done` never runs).
+    Id Start(HttpRequest request, Done done);
+    /// Drops a request without calling its callback; safe inside callbacks.
+    void Cancel(Id id);
+    /// Advances every transfer and runs the callbacks of those that ended.
+    void Step();
+    /// Blocks up to `ms` for socket activity (tests and tools; the game never waits).
+    void Wait(int ms);
+
+    size_t InFlight() const { return live_.size(); }
+    bool Running(Id id) const { return live_.count(id) != 0; }
+    /// Takes the body bytes that arrived so far (streamed downloads).
+    std::string TakeBody(Id id);
+    /// The status line's code seen so far, 0 before the headers.
+    long StatusSoFar(Id id) const;
+
+private:
+    struct Live;
+    void* multi_ = nullptr;
+    Id next_ = 1;
+    std::map<Id, std::unique_ptr<Live>> live_;
+};
+
+}  // namespace tw

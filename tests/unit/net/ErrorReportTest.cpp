@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Trace.h"
+#include "net/Network.h"
+#include "net/OrvFW.h"
+
+namespace tw {
+namespace {
+
+ErrorReporter MakeReporter() {
+    ErrorReporter r;
+    r.device = DeviceInfo{"pixel", "PX-7", "Android 14", "Mali"};
+    return r;
+}
+
+TEST(ErrorReporter, FormatsEachKindWithTheDeviceBlock) {
+    const std::string block =
+        "deviceName: pixel\ndeviceModel: PX-7\noperatingSystem:Android 14\ngraphicsDeviceName: "
+        "Mali\n";
+    struct Case {
+        LogKind kind;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {LogKind::Error, block + "\nError: boom\nstack trace: at f()"},
+        {LogKind::Exception, block + "\nException: boom\nstack trace: at f()"},
+        {LogKind::Assert, "Assert: boom\nstack trace: at f()"},
+        {LogKind::Warning, ""},
+        {LogKind::Log, ""},
+    };
+    for (const auto& c : cases) {
+        ErrorReporter r = MakeReporter();
+        EXPECT_EQ(r.Consider("boom", "at f()", c.kind), c.expected);
+    }
+}
+
+TEST(ErrorReporter, HidesTheStackTraceWhenAskedTo) {
+    ErrorReporter r = MakeReporter();
+    r.bIsShowStackTrace = false;
+    std::string report = r.Consider("boom", "at f()", LogKind::Assert);
+    EXPECT_EQ(report, "Assert: boom\nstack trace: ");
+}
+
+TEST(ErrorReporter, DropsEmptyMessagesAndImmediateRepeats) {
+    ErrorReporter r = MakeReporter();
+    EXPECT_EQ(r.Consider("", "", LogKind::Error), "");
+    EXPECT_NE(r.Consider("A", "", LogKind::Error), "");
+    EXPECT_EQ(r.Consider("A", "", LogKind::Error), "");
+    EXPECT_NE(r.Consider("A", "", LogKind::Exception), "");  // another kind is not a repeat
+    EXPECT_NE(r.Consider("B", "", LogKind::Exception), "");
+    EXPECT_NE(r.Consider("A", "", LogKind::Exception), "");  // A again after B
+    EXPECT_NE(r.Consider("A", "s", LogKind::Exception), "");
+}
+
+/// Collects the trace's "http ..." lines.
+struct TraceLines {
+    TraceLines() {
+        Trace::SetSink([this](std::string_view line) { lines.emplace_back(line); });
+    }
+    ~TraceLines() { Trace::SetSink(nullptr); }
+    size_t Count(const std::string& needle) const {
+        size_t n = 0;
+        for (const auto& l : lines) {
+            n += l.find(needle) != std::string::npos;
+        }
+        return n;
+    }
+    std::vector<std::string> lines;
+};
+
+TEST(ErrorReports, ErrorLinesOfTheLogAreSentOnceAndWarningsNot) {
+    TraceLines trace;
+    Config config = Config::Development();
+    config.UseServer("http://127.0.0.1:9/");  // nothing listens; the report just has to be sent
+    Network network(config);
+    spdlog::warn("a warning the report ignores");
+    spdlog::error("the same failure");
+    spdlog::error("the same failure");
+    network.fw().Step(0);
+    EXPECT_EQ(trace.Count("http POST /online/api/zsly.php"), 1u);
+    spdlog::error("another failure");
+    spdlog::error("the same failure");
+    network.fw().Step(0);
+    EXPECT_EQ(trace.Count("http POST /online/api/zsly.php"), 3u);
+}
+
+TEST(ErrorReports, NothingIsSentWhenReportsAreOff) {
+    TraceLines trace;
+    Config config = Config::Development();
+    config.UseServer("http://127.0.0.1:9/");
+    Network network(config);
+    network.fw().SetReportErrors(false);
+    spdlog::error("not reported");
+    network.fw().Step(0);
+    EXPECT_EQ(trace.Count("http POST"), 0u);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,163 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/Trace.h"
+#include "net/Network.h"
+#include "net/OrvFW.h"
+
+namespace tw {
+namespace {
+
+/// A loopback port that nothing listens on.
+int ClosedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    socklen_t len = sizeof(addr);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+struct Client {
+    Client() {
+        Config config = Config::Development();
+        config.UseServer("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+        network = std::make_unique<Network>(config);
+        network->fw().SetReportErrors(false);
+        Trace::SetSink([this](std::string_view line) { trace.emplace_back(line); });
+    }
+    ~Client() { Trace::SetSink(nullptr); }
+    /// Steps frames until `done` or five seconds pass.
+    template <class F>
+    void RunUntil(F done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            network->transport().Wait(5);
+            network->fw().Step(1.0 / 60);
+        }
+    }
+    std::unique_ptr<Network> network;
+    std::vector<std::string> trace;
+};
+
+TEST(Post, RetriesAnUnreachableServerThenReportsNoNetworkOnce) {
+    Client c;
+    int calls = 0;
+    Json::Value result;
+    bool ok = true;
+    c.network->Post(c.network->config().loginurl + "&time=1&sign=x", 1, 5, {},
+                    [&](bool k, const Json::Value& r) {
+                        ++calls;
+                        ok = k;
+                        result = r;
+                    });
+    c.RunUntil([&] { return calls > 0; });
+    for (int i = 0; i < 10; ++i) {
+        c.network->fw().Step(0);
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(result["errorcode"].asInt(), ErrorCode::NoNetwork);
+    EXPECT_EQ(result["error"].asString(), "您的网络不稳定");
+    ASSERT_EQ(c.trace.size(), 6u);  // the first attempt and five retries
+    for (const auto& line : c.trace) {
+        EXPECT_NE(line.find("http POST /main/user.html"), std::string::npos) << line;
+        EXPECT_EQ(line.find('?'), std::string::npos) << line;
+    }
+}
+
+TEST(Post, TheTraceAndTheLogNeverCarryTheQuery) {
+    Client c;
+    bool done = false;
+    c.network->userdata.secret = "do-not-show";
+    c.network->Login("ann", "secret-pass", [&](bool, const Json::Value&) { done = true; });
+    c.RunUntil([&] { return done; });
+    ASSERT_FALSE(c.trace.empty());
+    for (const auto& line : c.trace) {
+        EXPECT_EQ(line.find("secret-pass"), std::string::npos);
+        EXPECT_EQ(line.find("time="), std::string::npos);
+    }
+}
+
+TEST(Network, LoginWithAnEmptyPasswordSendsNothingAndDoesNotCallBack) {
+    Client c;
+    bool called = false;
+    c.network->Login("ann", "", [&](bool, const Json::Value&) { called = true; });
+    for (int i = 0; i < 5; ++i) {
+        c.network->fw().Step(0.1);
+    }
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(c.trace.empty());
+}
+
+TEST(Network, LoginServerBeforeAnyServerListReportsEmptyWithoutSending) {
+    Client c;
+    int code = 0;
+    c.network->Login_Server("s2", [&](bool ok, const Json::Value& r) {
+        EXPECT_FALSE(ok);
+        code = r["errorcode"].asInt();
+    });
+    EXPECT_EQ(code, ErrorCode::Empty);
+    EXPECT_TRUE(c.trace.empty());
+}
+
+TEST(Network, ServerClockAdvancesOneSecondPerWholeSecondOfFrames) {
+    Client c;
+    c.network->cursertime = 1000;
+    for (int i = 0; i < 59; ++i) {
+        c.network->fw().Step(1.0 / 60);
+    }
+    EXPECT_EQ(c.network->cursertime, 1000);
+    c.network->fw().Step(1.0 / 60 + 1e-9);
+    EXPECT_EQ(c.network->cursertime, 1001);
+    c.network->fw().Step(2.5);
+    EXPECT_EQ(c.network->cursertime, 1003);
+}
+
+TEST(Network, OrderTextJoinsTheNineFields) {
+    Network::Order order;
+    EXPECT_EQ(order.ToString(), "2||scode||username||0||channel||1.0.0||订单号||||0");
+}
+
+TEST(Network, ErrorObjectCarriesCodeAndText) {
+    Json::Value e = Network::error_msg(ErrorCode::Ban);
+    EXPECT_EQ(e["errorcode"].asInt(), -7);
+    EXPECT_EQ(e["error"].asString(), "您的网络不稳定");
+    EXPECT_EQ(e.size(), 2u);
+}
+
+TEST(Network, StorePageOpensTheAppInTheMarket) {
+    Client c;
+    std::string url, market;
+    c.network->openStorePage = [&](const std::string& u, const std::string& m) {
+        url = u;
+        market = m;
+    };
+    c.network->JumpToAppStore();
+    EXPECT_EQ(url, "market://details?id=com.tinkerwit.and");
+    EXPECT_EQ(market, "com.android.vending");
+}
+
+TEST(JsonInt, ReadsNumbersAndDecimalText) {
+    EXPECT_EQ(JsonInt(Json::Value(5)), 5);
+    EXPECT_EQ(JsonInt(Json::Value("-12")), -12);
+    EXPECT_EQ(JsonInt(Json::Value(3.0)), 3);
+    EXPECT_FALSE(JsonInt(Json::Value("1x")).has_value());
+    EXPECT_FALSE(JsonInt(Json::Value(2.5)).has_value());
+    EXPECT_FALSE(JsonInt(Json::Value()).has_value());
+    EXPECT_FALSE(JsonInt(Json::Value("")).has_value());
+}
+
+}  // namespace
+}  // namespace tw
