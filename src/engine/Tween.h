@@ -3,6 +3,14 @@
 // handle, checks it every step and quietly ends when the element is destroyed.
 // Tweens are data with a step function; kill, pause and resume go by target.
 //
+// Timing: a tween's start value is read when it starts playing (after its
+// delay), so it picks up from wherever other code or tweens left the target.
+// A tween created while the service steps (from a callback) takes its first
+// step in the next frame; one created elsewhere steps in the current frame.
+// A tween of duration 0 completes on its first step (after its delay).
+// Callbacks run inside the step and may create, kill or pause tweens and
+// destroy elements, including their own tween's target.
+//
 //   tw::Tweens::LocalMoveY(panel, 0, 0.3f).SetEase(tw::Ease::OutBack).OnComplete([] {...});
 //   tw::DoDelay(element, 2.0f, [] {...});
 //   tw::Tweens::Kill(element);
@@ -34,10 +42,13 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     Tween& OnComplete(std::function<void()> callback);
     Tween& OnUpdate(std::function<void()> callback);
-    /// Plays from the end value to the current one.
+    /// Plays from the given value to the current one: the target jumps to the
+    /// given value now and animates back to where it was.
     Tween& From();
 
-    /// Ends the tween; with complete=true it first jumps to its end and calls OnComplete.
+    /// Ends the tween; with complete=true it first jumps to its end (the end of
+    /// its last loop, or of the current loop when it loops forever) and calls
+    /// OnComplete. Killing an ended tween does nothing.
     void Kill(bool complete = false);
     void Pause();
     void Play();
@@ -57,7 +68,8 @@ public:
     Tweens();
     ~Tweens();
 
-    // World and local position; one axis keeps the others as they are when the tween starts.
+    // World and local position. A one-axis move writes only that axis, so an
+    // x and a y tween can run on one element at once.
     static Tween Move(Element* e, Vec3 world, float duration);
     static Tween MoveX(Element* e, float worldX, float duration);
     static Tween MoveY(Element* e, float worldY, float duration);
@@ -66,6 +78,7 @@ public:
     static Tween LocalMoveY(Element* e, float y, float duration);
     static Tween Scale(Element* e, Vec3 scale, float duration);
     static Tween Scale(Element* e, float uniform, float duration);
+    /// Angles are interpolated as numbers: 0 to 360 turns once, counter-clockwise.
     static Tween Rotate(Element* e, float worldDegrees, float duration);
     static Tween LocalRotate(Element* e, float degrees, float duration);
     static Tween Size(Element* e, Vec2 size, float duration);
@@ -76,7 +89,8 @@ public:
     /// A float from `from` to `to`, handed to setter each step; owned by `owner`.
     static Tween Value(Element* owner, float from, float to, float duration,
                        std::function<void(float)> setter);
-    /// Moves along the points (world positions), linearly between them.
+    /// Moves from where the element is when the tween starts through the points
+    /// (world positions), in straight lines at an even speed.
     static Tween Path(Element* e, std::vector<Vec3> worldPoints, float duration);
     /// Does nothing for `seconds`, then completes; owned by `owner`.
     static Tween Delay(Element* owner, float seconds);
@@ -87,6 +101,7 @@ public:
     static int Resume(Element* target);
     static bool IsTweening(Element* target);
     static void KillAll();
+    /// Tweens that have not ended (paused ones included).
     int ActiveCount() const;
 
     /// Advances every tween by dt (the engine calls this once per frame).
@@ -94,12 +109,17 @@ public:
 
 private:
     friend class Tween;
-    static Tweens& Service();
+    /// The service of the current engine; null (and an error logged) without one.
+    static Tweens* Service();
+    static Tween Make(Element* target, std::unique_ptr<TweenData> data);
     Tween Add(std::unique_ptr<TweenData> data);
     TweenData* Find(uint64_t id) const;
+    int ForTarget(Element* target, const std::function<void(TweenData&)>& fn);
+    void Sweep();
 
+    // Ordered by id (ids only grow and the sweep keeps the order), so a
+    // handle finds its tween by binary search.
     std::vector<std::unique_ptr<TweenData>> tweens_;
-    uint64_t nextId_ = 1;
     bool stepping_ = false;
 };
 
