@@ -42,7 +42,10 @@ public:
     bool isPlaying() const;
     void SetVolume(float v);
 
+    ~AudioSource() override;
     void Describe(FieldIO& io) override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     /// Volume of everything (the listener).
@@ -51,12 +54,15 @@ public:
 
     int channel = -1;  ///< back end state
     bool paused = false;
+    bool playing = false;
+    std::string clipPath;                    ///< the path the layout named
+    std::shared_ptr<AudioClip> playingClip;  ///< kept alive while it sounds
 };
 
 /// The mixer back end; absent (silent) until the runtime opens it.
 class AudioDevice {
 public:
-    static bool Open();   ///< false (and one log line) when there is no device
+    static bool Open();  ///< false (and one log line) when there is no device
     static void Close();
     static bool IsOpen();
 };
