@@ -9,8 +9,24 @@
 //
 // A routine ends when it returns, when it is stopped, when its component's
 // element becomes inactive, or when the element is destroyed.
+//
+// Timing: a started routine runs its first segment (up to its first co_await)
+// in the first Routines::Step that begins after the start, which for a start
+// from Update, an input handler or a tween callback is the same frame (the
+// engine steps routines after those). `co_await WaitSeconds{s}` resumes in the
+// step whose frame time makes the waited time reach s; whatever that step
+// overshoots is not carried into the next wait, and a step never resumes a
+// routine twice. `co_await NextFrame{}` resumes in the next step. A wait of 0
+// or less is one frame.
+//
+// Stopping: a routine stopped from inside itself (directly, by stopping all
+// of its component's routines, by restarting its own name, or by destroying
+// or deactivating its element) goes on to its next co_await and is then
+// dropped without being resumed again. A routine can only be started on a
+// component whose element is active and not destroyed.
 
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +45,7 @@ public:
     struct promise_type {
         float waitSeconds = 0;
         int waitFrames = 0;
+        bool threw = false;  ///< ended by an exception (logged)
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -73,13 +90,18 @@ public:
     void Stop(Component* owner, const std::string& name);
     void StopAll(Component* owner);
     bool IsRunning(const Component* owner, const std::string& name) const;
+    /// Routines that have not ended.
     int Count() const;
     /// Resumes every routine whose wait is over (called once per frame).
     void Step(float dt);
 
 private:
     struct Entry;
+    void End(Entry& entry);
+    void Sweep();
+
     std::vector<std::unique_ptr<Entry>> entries_;
+    bool stepping_ = false;
 };
 
 }  // namespace tw
