@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Bakes one SVG source to a PNG at the size the SVG declares (its width and
+# height are the size the sprite is drawn at in the 1080x1920 reference
+# layout, so the renderer copies it unscaled). Fails, naming the file, when
+# the source is not a picture rsvg-convert can read.
+# Usage: tools/bake_art.sh IN.svg OUT.png
+set -euo pipefail
+in="$1"
+out="$2"
+mkdir -p "$(dirname "$out")"
+if ! rsvg-convert --format=png --output="$out.tmp" "$in"; then
+  rm -f "$out.tmp"
+  echo "bake_art: cannot bake $in" >&2
+  exit 1
+fi
+mv "$out.tmp" "$out"
