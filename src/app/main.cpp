@@ -1,2 +1,55 @@
-#include <cstdio>
-int main() { std::puts("tinkerwit"); return 0; }
+// tinkerwit: the game. With no arguments it opens a window; with --headless it
+// runs without one (scripts, screenshots, tests).
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
+
+#include "app/Options.h"
+#include "app/Runner.h"
+
+int main(int argc, char** argv) {
+    // Logs go to standard error; standard output carries only the trace.
+    spdlog::set_default_logger(spdlog::stderr_color_mt("tinkerwit"));
+
+    tw::AppOptions o;
+    CLI::App app{"Tinkerwit, a brain-teaser game"};
+    app.add_flag("--headless", o.headless, "Run without a window");
+    app.add_option("--script", o.script, "Play this script (see the README)");
+    app.add_option("--screenshot", o.screenshot, "Save the scene to this PNG after the script");
+    app.add_option("--data-dir", o.dataDir, "Folder for the player record and level order");
+    app.add_option("--seed", o.seed, "Seed of the random source");
+    app.add_option("--locale", o.locale, "Device locale tag, for example zh-Hant-TW");
+    app.add_option("--layout", o.layout, "Show this layout as the scene (Prefabs/...)");
+    std::string window;
+    app.add_option("--window", window, "Window size WxH (default 540x960)");
+    app.add_option("--gender", o.gender, "Start with a record of this gender (1 or 2)")
+        ->check(CLI::Range(1, 2));
+    app.add_option("--organic", o.organic, "Start as an organic player (1) or not (0)")
+        ->check(CLI::Range(0, 1));
+    app.add_option("--order", o.order, "Level order N1,N2,... (default: the built-in one)");
+    app.add_option("--position", o.position, "Open this play position");
+    app.add_option("--level", o.level, "Open the position of this level number");
+    app.add_option("--sdk", o.sdk, "SDK back end: desktop or jni")
+        ->check(CLI::IsMember({"desktop", "jni"}));
+    app.add_option("--classpath", o.classpath, "Class path of the JVM for --sdk jni");
+    app.add_option("--attribution", o.attribution, "Stand-in attribution ADID,ORGANIC,NETWORK");
+    app.add_option("--server", o.server, "Base URL of the game servers (ends with /)");
+    CLI11_PARSE(app, argc, argv);
+
+    if (!window.empty()) {
+        int w = 0, h = 0;
+        if (std::sscanf(window.c_str(), "%dx%d", &w, &h) != 2 || w < 100 || h < 100 || w > 8192 ||
+            h > 8192) {
+            spdlog::error("--window wants WxH, for example 540x960");
+            return 1;
+        }
+        o.windowWidth = w;
+        o.windowHeight = h;
+    }
+    if (o.headless || !o.screenshot.empty()) {
+        return tw::RunHeadless(o);
+    }
+    spdlog::error("the window runner is not built yet; use --headless");
+    return 1;
+}

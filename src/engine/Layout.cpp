@@ -399,12 +399,15 @@ void AddComponents(Element* e, const Json::Value& list, BuildContext& ctx,
             continue;
         }
         Component* c = e->AddComponent(std::move(comp));
-        Reader reader(cj, ctx, cwhere);
+        // "type" and "enabled" belong to the layout, not to the component's fields.
+        Json::Value fields = cj;
+        fields.removeMember("type");
+        fields.removeMember("enabled");
+        Reader reader(fields, ctx, cwhere);
         c->Describe(reader);
-        for (const auto& key : cj.getMemberNames()) {
-            if (key != "type" && key != "enabled" && !reader.seen.count(key)) {
+        for (const auto& key : fields.getMemberNames()) {
+            if (!reader.seen.count(key))
                 ctx.Error(cwhere, "unknown field '" + key + "'");
-            }
         }
         if (cj.isMember("enabled")) {
             if (cj["enabled"].isBool())

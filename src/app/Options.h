@@ -1,0 +1,35 @@
+#pragma once
+// Everything the command line can set; one struct shared by the runners.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tw {
+
+struct AppOptions {
+    bool headless = false;
+    std::string script;
+    std::string screenshot;
+    std::string dataDir;
+    uint64_t seed = 1;
+    std::string locale;
+    std::string layout;
+    int windowWidth = 540;
+    int windowHeight = 960;
+
+    // Game mode (start with a record of this gender and a level order).
+    std::optional<int> gender;
+    std::optional<int> organic;
+    std::string order;
+    std::optional<double> position;
+    std::optional<double> level;
+
+    // Outside parties.
+    std::string sdk = "desktop";
+    std::string classpath;
+    std::string attribution;
+    std::string server;
+};
+
+}  // namespace tw
