@@ -1,0 +1,28 @@
+#include "net/OrvFWComponent.h"
+
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "net/Network.h"
+#include "net/OrvFW.h"
+
+namespace tw {
+
+void OrvFWComponent::Update(float dt) {
+    Network& target = network ? *network : Network::Instance();
+    target.fw().Step(dt);
+}
+
+OrvFWComponent* OrvFWComponent::Ensure(Engine& engine) {
+    Element* root = engine.Root();
+    for (const auto& child : root->Children()) {
+        if (child->Name() == "OrvFW" && !child->IsDestroyed()) {
+            if (auto* c = child->GetComponent<OrvFWComponent>()) {
+                return c;
+            }
+        }
+    }
+    Element* holder = root->CreateChild("OrvFW");
+    return holder->AddComponent<OrvFWComponent>();
+}
+
+}  // namespace tw
