@@ -1,5 +1,7 @@
 #include "engine/Graphic.h"
 
+#include <spdlog/spdlog.h>
+
 #include "engine/Element.h"
 
 namespace tw {
@@ -14,6 +16,33 @@ void CanvasGroup::Describe(FieldIO& io) {
     io.Field("interactable", interactable);
     io.Field("blocksRaycasts", blocksRaycasts);
     io.Field("ignoreParentGroups", ignoreParentGroups);
+}
+
+Vec2 AnchorFraction(TextAnchor a) {
+    int i = static_cast<int>(a);
+    if (i < 0 || i > 8) i = 4;
+    return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
+}
+
+bool NamedEnumField(FieldIO& io, const Component& owner, const char* name, int& value,
+                    std::span<const std::string_view> names) {
+    size_t index = static_cast<size_t>(value);
+    std::string text = index < names.size() ? std::string(names[index]) : std::string();
+    const std::string before = text;
+    io.Field(name, text);
+    if (text == before) return false;
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (names[k] == text) {
+            value = static_cast<int>(k);
+            return true;
+        }
+    }
+    std::string allowed;
+    for (auto n : names) allowed += (allowed.empty() ? "" : ", ") + std::string(n);
+    spdlog::error("{} on '{}': field '{}' has unknown value '{}' (one of: {}); kept '{}'",
+                  owner.TypeName(), owner.element() ? owner.element()->Path() : "?", name, text,
+                  allowed, before);
+    return false;
 }
 
 namespace {

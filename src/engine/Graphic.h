@@ -3,6 +3,10 @@
 // RawImage, Text) — a colour with alpha and whether the pointer can hit it.
 // CanvasGroup: alpha and input switches inherited by a whole subtree.
 
+#include <array>
+#include <span>
+#include <string_view>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -40,5 +44,28 @@ public:
     static bool EffectiveInteractable(const Element* e);
     static bool EffectiveBlocksRaycasts(const Element* e);
 };
+
+/// Nine anchor points of a rectangle, for text alignment and grid child alignment.
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+inline constexpr std::array<std::string_view, 9> kTextAnchorNames = {
+    "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+/// The anchor as fractions of the rectangle: (0, 1) upper left, (0.5, 0.5) centre.
+Vec2 AnchorFraction(TextAnchor a);
+
+/// An enum field that layouts write as one of its names ("MiddleCenter").
+/// An unknown name is logged with the element and field, and the value kept.
+bool NamedEnumField(FieldIO& io, const Component& owner, const char* name, int& value,
+                    std::span<const std::string_view> names);
+template <class E, size_t N>
+void EnumField(FieldIO& io, const Component& owner, const char* name, E& value,
+               const std::array<std::string_view, N>& names) {
+    int i = static_cast<int>(value);
+    if (NamedEnumField(io, owner, name, i, names)) value = static_cast<E>(i);
+}
 
 }  // namespace tw

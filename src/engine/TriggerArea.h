@@ -4,10 +4,9 @@
 // which active areas overlap and delivers begin / stay / end contacts to the
 // components of both elements that implement ITriggerHandler.
 
-#include <memory>
-#include <set>
+#include <cstdint>
+#include <map>
 #include <utility>
-#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Events.h"
@@ -27,7 +26,12 @@ public:
     void Describe(FieldIO& io) override;
     void OnEnable() override;
     void OnDisable() override;
+    /// The shapes share area (touching edges do not count).
     bool Overlaps(const TriggerArea& other) const;
+
+private:
+    friend class TriggerWorld;
+    uint64_t serial_ = 0;  // registration number; 0 while not in a world
 };
 
 class TriggerWorld {
@@ -37,10 +41,18 @@ public:
     /// Computes overlaps and delivers contacts (called once per frame).
     void Step();
     int ContactCount() const { return static_cast<int>(contacts_.size()); }
+    bool InContact(const TriggerArea& a, const TriggerArea& b) const;
 
 private:
-    std::vector<TriggerArea*> areas_;
-    std::set<std::pair<TriggerArea*, TriggerArea*>> contacts_;
+    using Key = std::pair<uint64_t, uint64_t>;  // serials, smaller first
+    struct Contact {
+        bool begun = false;  // begin delivered; only then is an end owed
+    };
+    static Key KeyOf(const TriggerArea& a, const TriggerArea& b);
+    // By serial, so contacts are delivered in the order the areas were added.
+    std::map<uint64_t, TriggerArea*> areas_;
+    std::map<Key, Contact> contacts_;
+    uint64_t nextSerial_ = 1;
 };
 
 }  // namespace tw
