@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 #include <unistd.h>
 
 #include "core/Assets.h"
@@ -117,6 +119,44 @@ TEST_F(LanguageTableFile, UnknownIdGivesEmptyText) {
     EXPECT_EQ(LanguageTable::GetText(345, 0), "");
     EXPECT_EQ(LanguageTable::GetText(345, 0), "");
     EXPECT_EQ(LanguageTable::GetText(12.5, 2), "");
+}
+
+TEST_F(LanguageTableFile, UnknownIdIsLoggedOncePerId) {
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+    auto previous = spdlog::default_logger();
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
+    LanguageTable::GetText(9001, 0);
+    LanguageTable::GetText(9001, 1);
+    LanguageTable::GetText(9002, 1);
+    LanguageTable::GetText(1, 1);
+    spdlog::set_default_logger(previous);
+    const auto lines = sink->last_formatted();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("no text with id 9001"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("no text with id 9002"), std::string::npos) << lines[1];
+}
+
+// These run in a fresh process, so the table has not been loaded yet.
+TEST(LanguageTableFirstUse, LoadsTheGameTableByItself) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool ok =
+                LanguageTable::list().size() == 344 && LanguageTable::GetText(7, 2) == "歡迎";
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(LanguageTableFirstUse, MissingTableFileLeavesNoTextsAndNoCrash) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SetAssetsFolder("/nonexistent/assets");
+            const bool ok = LanguageTable::list().empty() && LanguageTable::GetText(2, 1).empty();
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Malformed files are rejected with the line that is wrong, and a rejected file leaves
