@@ -12,28 +12,36 @@ std::string& FolderSlot() {
 }  // namespace
 
 void DataPath::SetDataFolder(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') {
-        folder.pop_back();
-    }
+    size_t end = folder.find_last_not_of('/');
     if (folder.empty()) {
         spdlog::warn("data path: empty data folder given, using the working folder");
-        folder = ".";
+        FolderSlot() = std::string(1, '.');
+        return;
     }
-    FolderSlot() = std::move(folder);
+    // Drop trailing slashes, but keep the root folder as "/".
+    FolderSlot() = end == std::string::npos ? std::string("/") : folder.substr(0, end + 1);
 }
 
 const std::string& DataPath::GetDataFolder() {
     return FolderSlot();
 }
 
-std::string DataPath::LevelConfigFilePath() {
-    const std::string& f = FolderSlot();
-    return (f == "/" ? std::string() : f) + "/LevelConfig.txt";
+namespace {
+std::string InDataFolder(std::string_view fileName) {
+    const std::string& folder = FolderSlot();
+    std::string path;
+    path.reserve(folder.size() + fileName.size() + 1);
+    if (folder != "/") {
+        path.append(folder);
+    }
+    path.push_back('/');
+    path.append(fileName);
+    return path;
 }
+}  // namespace
 
-std::string DataPath::PlayerDataFilePath() {
-    const std::string& f = FolderSlot();
-    return (f == "/" ? std::string() : f) + "/PlayerData.txt";
-}
+std::string DataPath::LevelConfigFilePath() { return InDataFolder("LevelConfig.txt"); }
+
+std::string DataPath::PlayerDataFilePath() { return InDataFolder("PlayerData.txt"); }
 
 }  // namespace tw

@@ -131,7 +131,11 @@ std::string Tool::PlainNumber(double num) {
 }
 
 std::string Tool::NumberFormat(double num) {
-    return num < 10 ? "0" + PlainNumber(num) : PlainNumber(num);
+    std::string text = PlainNumber(num);
+    if (num < 10) {
+        text.insert(text.begin(), '0');
+    }
+    return text;
 }
 
 std::string Tool::ConvertLongToDateTime(int64_t timeStamp) {
