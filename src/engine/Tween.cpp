@@ -529,7 +529,7 @@ Tweens::~Tweens() {
 Tweens* Tweens::Service() {
     Engine* engine = Engine::Current();
     if (!engine) {
-        spdlog::error("Tweens: no engine is running; the tween is not created");
+        spdlog::error("Tweens: no engine is running; nothing is tweened");
         return nullptr;
     }
     return &engine->tweens();
