@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/Assets.h"
 #include "net/Signing.h"
 
 namespace tw {
@@ -219,14 +220,7 @@ Config Config::Load(const std::string& assetsFolder) {
 }
 
 std::string NetAssetsFolder() {
-    if (const char* env = std::getenv("TW_ASSETS"); env && *env) {
-        return env;
-    }
-#ifdef TW_SOURCE_DIR
-    return std::string(TW_SOURCE_DIR) + "/assets";
-#else
-    return "assets";
-#endif
+    return AssetsFolder();
 }
 
 }  // namespace tw

@@ -78,7 +78,7 @@ struct ServerConfig {
     static constexpr const char* getzhanchangpaiming = "zl.html?act=getzhanchangpaiming";
 };
 
-/// The assets folder: env TW_ASSETS, else the source tree's assets when known, else "assets".
+/// The game's assets folder (core/Assets.h).
 std::string NetAssetsFolder();
 
 }  // namespace tw

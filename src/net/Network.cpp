@@ -14,6 +14,10 @@ std::unique_ptr<Network>& InstanceSlot() {
     static std::unique_ptr<Network> instance;
     return instance;
 }
+std::string& ServerOverride() {
+    static std::string base;
+    return base;
+}
 }  // namespace
 
 /// One logical request: the same URL, time and body on every attempt.
@@ -35,9 +39,31 @@ Network::~Network() = default;
 Network& Network::Instance() {
     auto& slot = InstanceSlot();
     if (!slot) {
-        slot = std::make_unique<Network>(Config::Load(NetAssetsFolder()));
+        Config config = Config::Load(NetAssetsFolder());
+        if (!ServerOverride().empty()) {
+            config.UseServer(ServerOverride());
+        }
+        slot = std::make_unique<Network>(std::move(config));
     }
     return *slot;
+}
+
+bool Network::UseServer(const std::string& base) {
+    if (base.empty()) {
+        ServerOverride().clear();  // back to the settings file for the next client
+        return true;
+    }
+    Config probe;
+    if (!probe.UseServer(base)) {
+        spdlog::error("server: \"{}\" is not a base URL ending with \"/\"", UrlWithoutQuery(base));
+        return false;
+    }
+    ServerOverride() = base;
+    if (auto& slot = InstanceSlot()) {
+        slot->config_.UseServer(base);
+    }
+    spdlog::info("server: {}", UrlWithoutQuery(base));
+    return true;
 }
 
 void Network::SetInstance(std::unique_ptr<Network> network) {

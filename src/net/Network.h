@@ -85,6 +85,11 @@ public:
     static Network& Instance();
     /// Replaces the run's client (a fresh game context, or a test's own settings).
     static void SetInstance(std::unique_ptr<Network> network);
+    /// Points the run's client at one server (the --server option): base + "online/",
+    /// "main/", "game/s1/", "order/", "static/". Applies to the client made next by
+    /// Instance() and to the current one. False when base does not end with "/";
+    /// an empty base drops the override.
+    static bool UseServer(const std::string& base);
 
     // Fields of the client.
     bool Pause = false;   ///< pauses file downloads

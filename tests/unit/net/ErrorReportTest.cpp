@@ -2,6 +2,7 @@
 #include <spdlog/spdlog.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Trace.h"
@@ -97,6 +98,35 @@ TEST(ErrorReports, NothingIsSentWhenReportsAreOff) {
     spdlog::error("not reported");
     network.fw().Step(0);
     EXPECT_EQ(trace.Count("http POST"), 0u);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(ErrorReportsThreads, LinesLoggedOnOtherThreadsAreReportedFromTheMainThread) {
+    Config config = Config::Development();
+    config.UseServer("http://127.0.0.1:9/");
+    Network network(config);
+    network.fw().SetReportErrors(false);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 25; ++i) {
+                spdlog::error("worker {} failure {}", t, i);
+            }
+        });
+    }
+    for (auto& th : threads) {
+        th.join();
+    }
+    // 100 distinct lines from four threads: every one is sent, from Step.
+    network.fw().SetReportErrors(true);
+    TraceLines trace;
+    network.fw().Step(0);
+    EXPECT_EQ(trace.Count("http POST /online/api/zsly.php"), 100u);
 }
 
 }  // namespace

@@ -161,3 +161,25 @@ TEST(JsonInt, ReadsNumbersAndDecimalText) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(NetworkInstance, TheServerOptionPointsTheRunsClientAtOneServer) {
+    Network::SetInstance(nullptr);
+    EXPECT_FALSE(Network::UseServer("http://127.0.0.1:7000"));
+    ASSERT_TRUE(Network::UseServer("http://127.0.0.1:7000/"));
+    Network& run = Network::Instance();
+    run.fw().SetReportErrors(false);
+    EXPECT_EQ(run.config().loginurl, "http://127.0.0.1:7000/main/user.html?act=login");
+    EXPECT_EQ(run.config().serverUrl, "http://127.0.0.1:7000/game/s1/");
+    ASSERT_TRUE(Network::UseServer("http://127.0.0.1:7001/"));
+    EXPECT_EQ(Network::Instance().config().getdate, "http://127.0.0.1:7001/online/api/date.php?");
+    Network::SetInstance(nullptr);
+    ASSERT_TRUE(Network::UseServer(""));
+    EXPECT_EQ(Network::Instance().config().loginurl, Config::Load(NetAssetsFolder()).loginurl);
+    Network::SetInstance(nullptr);
+}
+
+}  // namespace
+}  // namespace tw
