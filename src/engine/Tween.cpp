@@ -324,8 +324,8 @@ void Complete(TweenData& d, Element& e) {
     Capture(d, e);
     if (d.kind != TweenKind::Delay)
         Write(d, e, Sample(d, LastLoop(d), 1.0f));
-    // Moved out first: the callbacks may kill this tween or end the step's
-    // interest in it, but their own closures must live until they return.
+    // Moved out first, so that a callback which sets new ones cannot destroy
+    // the closure that is running.
     auto onUpdate = std::move(d.onUpdate);
     auto onComplete = std::move(d.onComplete);
     d.onUpdate = nullptr;
