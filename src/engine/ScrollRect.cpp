@@ -69,7 +69,9 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!c || !v)
         return;
     dragging_ = true;
-    pointerStart_ = v->WorldToLocal(e.position);
+    // From the press, not from where the drag threshold was crossed, so the
+    // content stays under the finger exactly.
+    pointerStart_ = v->WorldToLocal(e.pressPosition);
     contentStart_ = v->WorldToLocal(c->Position().xy());
 }
 
