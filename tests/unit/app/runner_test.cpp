@@ -11,19 +11,19 @@
 
 namespace {
 
-struct Run {
+struct RunResult {
     int exitCode = -1;
     std::string out;
 };
 
-Run Tinkerwit(const std::string& args, const std::string& script) {
+RunResult Tinkerwit(const std::string& args, const std::string& script) {
     auto dir = std::filesystem::temp_directory_path() / ("tw_runner_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto file = dir / "script.txt";
     std::ofstream(file) << script;
     std::string cmd = std::string(TINKERWIT_BIN) + " --headless --data-dir " + dir.string() +
                       " --script " + file.string() + " " + args + " 2>" + (dir / "err").string();
-    Run r;
+    RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf;
     size_t n;
@@ -42,7 +42,7 @@ bool Has(const std::string& out, const std::string& line) {
 const char* kDemo = "--layout Prefabs/Test/RunnerDemo";
 
 TEST(ScriptRunner, DragMovesTheElementUnderTheFinger) {
-    Run r = Tinkerwit(kDemo, "dump Ball\ndrag @Ball 100,-50 5\ndump Ball\n");
+    RunResult r = Tinkerwit(kDemo, "dump Ball\ndrag @Ball 100,-50 5\ndump Ball\n");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_TRUE(
         Has(r.out, "element Ball active=1 x=-300 y=400 w=160 h=160 alpha=1 sprite=- text=-"))
@@ -51,7 +51,7 @@ TEST(ScriptRunner, DragMovesTheElementUnderTheFinger) {
 }
 
 TEST(ScriptRunner, TweenArrivesAndSelfDestroyedElementIsGone) {
-    Run r = Tinkerwit(kDemo,
+    RunResult r = Tinkerwit(kDemo,
                       "frames 1\ndump Slider\ndump Bubble\nwait 1.1\ndump Slider\ndump Bubble\n");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_TRUE(Has(r.out, "element Slider active=1 x=-400 y=-200")) << r.out;
@@ -62,7 +62,7 @@ TEST(ScriptRunner, TweenArrivesAndSelfDestroyedElementIsGone) {
 }
 
 TEST(ScriptRunner, RoutineTicksOncePerSecondOnFrameNumbers) {
-    Run r = Tinkerwit(kDemo, "wait 3.5\n");
+    RunResult r = Tinkerwit(kDemo, "wait 3.5\n");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_TRUE(Has(r.out, " demo tick 1\n")) << r.out;
     EXPECT_TRUE(Has(r.out, " demo tick 3\n")) << r.out;
@@ -84,14 +84,14 @@ TEST(ScriptRunner, BadLinesStopWithTheirNumberAndExitTwo) {
         {"accel 1 2\n", "line 1: 'accel' takes 3 argument(s)"},
     };
     for (auto& c : cases) {
-        Run r = Tinkerwit(kDemo, c.script);
+        RunResult r = Tinkerwit(kDemo, c.script);
         EXPECT_EQ(r.exitCode, 2) << c.script << r.out;
         EXPECT_TRUE(Has(r.out, c.message)) << c.script << " -> " << r.out;
     }
 }
 
 TEST(ScriptRunner, PositionsTakeOffsetsAndAbsolutePaths) {
-    Run r =
+    RunResult r =
         Tinkerwit(kDemo, "drag @Ball+10,-20 @/RunnerDemo/Slider+0,100 4\ndump /RunnerDemo/Ball\n");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     // The ball's centre was grabbed 10 right and 20 below; it lands at the finger.
