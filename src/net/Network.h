@@ -164,6 +164,10 @@ public:
     void DownloadFile(const std::string& url, const std::string& filePath,
                       ProgressCallback callBack);
 
+    /// GETs the connectivity address with a 2 s time-out; callback(true) exactly
+    /// when it answers with status 200. Runs from a later frame step.
+    void CheckInternetConnection(std::function<void(bool)> callback);
+
     /// Hook for the platform's store-page opener (the Android back end sets it).
     std::function<void(const std::string& url, const std::string& marketPkg)> openStorePage;
 

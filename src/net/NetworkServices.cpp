@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "net/Network.h"
+#include "net/OrvFW.h"
 
 namespace tw {
 
@@ -175,6 +176,24 @@ void Network::Log(const std::string& log) {
               {"pkgver", config_.appVersion},
               {"log", log}};
     Post(config_.log + Form_to_Http(form), time, 5, {}, nullptr);
+}
+
+void Network::CheckInternetConnection(std::function<void(bool)> callback) {
+    HttpRequest request;
+    request.method = "GET";
+    request.url = config_.connectivityUrl;
+    request.timeoutMs = 2000;
+    auto done = [callback](HttpResult& r) {
+        if (callback) {
+            callback(!r.networkError && r.status == 200);
+        }
+    };
+    if (transport_.Start(std::move(request), done) == 0 && callback) {
+        fw_->AddTask([callback] {
+            callback(false);
+            return false;
+        });
+    }
 }
 
 void Network::JumpToAppStore() {

@@ -132,6 +132,13 @@ void OrvFW::Step(double dt) {
         network_.cursertime += 1;
     }
 
+    // The app may have replaced the default logger since; follow it.
+    if (auto logger = spdlog::default_logger()) {
+        auto& sinks = logger->sinks();
+        if (std::find(sinks.begin(), sinks.end(), sink_) == sinks.end()) {
+            sinks.push_back(sink_);
+        }
+    }
     for (auto& entry : sink_->Drain()) {
         OnLogMessage(entry.text, entry.stackTrace, entry.kind);
     }

@@ -311,3 +311,32 @@ TEST_F(Calls, ManyRequestsCanBeInFlightAtOnce) {
 
 }  // namespace
 }  // namespace tw::testing
+
+namespace tw::testing {
+namespace {
+
+TEST_F(Calls, TheConnectivityCheckIsTrueOnlyForStatus200) {
+    struct Case {
+        std::string url;
+        bool expected;
+    };
+    const Case cases[] = {
+        {server.base() + "static/ping", true},
+        {server.base() + "static/no-such-page", false},
+        {"http://127.0.0.1:9/", false},
+    };
+    for (const auto& c : cases) {
+        network->config().connectivityUrl = c.url;
+        int calls = 0;
+        bool result = !c.expected;
+        network->CheckInternetConnection([&](bool ok) {
+            ++calls;
+            result = ok;
+        });
+        ASSERT_TRUE(RunUntil([&] { return calls > 0; }));
+        EXPECT_EQ(result, c.expected) << c.url;
+    }
+}
+
+}  // namespace
+}  // namespace tw::testing
