@@ -1,0 +1,66 @@
+#pragma once
+// The ways the game uses the SDK, written once so that no screen repeats them:
+// start-up with attribution, rewarded and interstitial advertisements, a
+// purchase, and login. Each listener callback runs on the SDK's thread; it
+// reads its arguments, may send analytics, and posts everything else to the
+// event bus's main-thread queue.
+
+#include <functional>
+#include <string>
+
+#include "sdk/OrvenaTypes.h"
+
+namespace OrvenaSDK {
+
+/// What the flows need from the rest of the game; the controller sets these at start-up.
+/// Each runs on the main thread. Unset hooks are skipped.
+struct SdkGameHooks {
+    std::function<void()> stopMusic;
+    std::function<void()> playMusic;
+    /// The controller's tip display: language text id for `seconds`.
+    std::function<void(double textId, float seconds)> showTip;
+};
+
+class SdkFlows {
+public:
+    using AttributionFn = std::function<void(std::string adid, bool is_organic, std::string network,
+                                             std::string adgroup)>;
+
+    static void SetHooks(SdkGameHooks hooks);
+    static const SdkGameHooks& Hooks();
+
+    /// Language text "The ad is not ready yet."
+    static constexpr double kAdNotReadyText = 253;
+
+    /// Start-up: InitByIS with the Android values of the settings and a listener whose
+    /// `result` is `result` (the controller's attribution handler).
+    static void StartSdk(AttributionFn result);
+    /// The attribution handler's work, called on the SDK thread: posts the record update
+    /// (adid, isOrganic, chanel; adgroup ignored) and, after it, the event IsOrganic.
+    static void PostAttribution(const std::string& adid, bool is_organic,
+                                const std::string& network);
+
+    /// A rewarded advertisement behind a button. Sends clickName/clickValue; if an ad is
+    /// ready stops the music, otherwise shows text 253 for 1 s; shows the ad in both cases.
+    /// When it rewards: sends successName/successValue on the SDK thread, then posts
+    /// `reward` and the music back on to the main thread.
+    static void ShowRewarded(const std::string& clickName, const std::string& clickValue,
+                             const std::string& successName, const std::string& successValue,
+                             std::function<void()> reward);
+
+    /// An interstitial for a non-VIP player when one is ready: sends eventName/value, stops
+    /// the music, and on close posts the music back on. False when nothing was shown.
+    static bool ShowInterstitial(bool isVip, const std::string& eventName,
+                                 const std::string& value);
+
+    /// A purchase of productId for the player's UserName with a fresh order number. The
+    /// confirmation of exactly this product posts `credit` to the main thread; a confirmation
+    /// for another product and an error are ignored. Returns the order sent.
+    static Order Purchase(const std::string& productId, std::function<void()> credit);
+
+    /// Login: the stored preference "guest" (default 1) picks GuestLogin, otherwise
+    /// Login(false). Success posts `continuation(uid)`; failure does nothing.
+    static void StartLogin(std::function<void(std::string uid)> continuation);
+};
+
+}  // namespace OrvenaSDK
