@@ -123,6 +123,7 @@ void AudioManager::SetUp() {
     audioObjectPool = AudioObjectPool(placed, self, std::max(0, initAudioPrefabcount));
     placed->SetAsLastSibling();
 
+    std::string missing;
     for (const std::string& name : audioList) {
         if (audioDic.count(name)) {
             spdlog::warn("AudioManager: clip {} is listed twice; the first entry is kept", name);
@@ -130,9 +131,13 @@ void AudioManager::SetUp() {
         }
         std::shared_ptr<AudioClip> clip = AudioClip::Load("Sound/" + name);
         if (!clip) {
-            spdlog::warn("AudioManager: clip Sound/{} is missing; it plays silently", name);
+            missing += missing.empty() ? name : ", " + name;
         }
+        // A missing clip keeps its name: the game asks for it as usual and nothing is heard.
         audioDic.emplace(name, std::move(clip));
+    }
+    if (!missing.empty()) {
+        spdlog::warn("AudioManager: no clip under Sound/ for {}; they play silently", missing);
     }
 
     allAudioSource_.clear();

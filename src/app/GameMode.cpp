@@ -1,0 +1,281 @@
+// The runner's game mode (see GameMode.h).
+
+#include "app/GameMode.h"
+
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <sstream>
+
+#include "core/DataManager.h"
+#include "core/DataPath.h"
+#include "core/GameContext.h"
+#include "core/LanguageTable.h"
+#include "core/LevelOrder.h"
+#include "core/Tool.h"
+#include "engine/Component.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/Platform.h"
+#include "engine/Trace.h"
+#include "engine/Tween.h"
+#include "levels/toolkit/PlaceholderLevel.h"
+#include "options/UIGender.h"
+#include "options/UIRate.h"
+#include "screens/UIHome.h"
+#include "screens/UIMain.h"
+#include "sdk/OrvenaApp.h"
+
+namespace tw {
+
+namespace {
+
+/// Game time of headless runs starts at 2026-01-01 00:00:00 UTC.
+constexpr int64_t kHeadlessEpoch = 1767225600;
+
+std::unique_ptr<GameContext>& Context() {
+    static std::unique_ptr<GameContext> context;
+    return context;
+}
+
+/// Until the SDK's desktop stand-in is installed by the runner: a back end that only
+/// traces what the game asks of the SDK and answers that nothing is ready.
+class TraceOnlySdk : public OrvenaSDK::SdkBackend {
+public:
+    void Init(std::string_view operation, const std::string&,
+              std::shared_ptr<OrvenaSDK::SDKCallbackListener>) override {
+        Trace::Emit("sdk", operation);
+    }
+    void Event(const std::string& kind, const std::string& name,
+               const std::string& value) override {
+        if (kind == "CUSTOM") {
+            Trace::Emit("analytics", name + " " + value);
+        } else {
+            Trace::Emit("sdk", "LevelEvent " + name + " " + value);
+        }
+    }
+    void ShowRewardVideoAd(std::shared_ptr<OrvenaSDK::OnRewardListener>) override {
+        Trace::Emit("sdk", "ShowRewardVideoAd");
+    }
+    bool RewardAdIsReady() override { return false; }
+    void ShowInterstitialAd(std::shared_ptr<OrvenaSDK::OnIntersListener>) override {
+        Trace::Emit("sdk", "ShowInterstitialAd");
+    }
+    bool InterstitialIsReady() override { return false; }
+    void CreateBanner(int32_t, int32_t, bool, int32_t, int32_t) override {
+        Trace::Emit("sdk", "CreateBanner");
+    }
+    void ClearBanner() override { Trace::Emit("sdk", "ClearBanner"); }
+    void showMediationDebugger() override {}
+    void Pay(const std::string&, std::shared_ptr<OrvenaSDK::OnPayListener>) override {
+        Trace::Emit("sdk", "Pay");
+    }
+    void AppReview() override { Trace::Emit("sdk", "AppReview"); }
+    void Vibrator(const std::vector<int64_t>&) override {}
+    void Login(bool, std::shared_ptr<OrvenaSDK::OnLoginListener>) override {
+        Trace::Emit("sdk", "Login");
+    }
+    void GuestLogin(std::shared_ptr<OrvenaSDK::OnLoginListener>) override {
+        Trace::Emit("sdk", "GuestLogin");
+    }
+    bool CheckLogin() override { return false; }
+    void Logout() override {}
+    void ShowOfferwall(int32_t, std::shared_ptr<OrvenaSDK::OnOfferwallListener>) override {}
+    void GetOfferwall(int32_t, std::shared_ptr<OrvenaSDK::OnGetOfferwallListener>) override {}
+    void Cashout(const std::string&, int32_t, int32_t, int32_t, double,
+                 std::shared_ptr<OrvenaSDK::CashoutCallbackListener>) override {}
+    void GetGoldCashOut(std::shared_ptr<OrvenaSDK::GetGoldCashOutListener>) override {}
+    void PostCashOut(const std::string&, const std::string&, const std::string&, int32_t,
+                     double) override {}
+};
+
+/// "1,6,5" → positions 1, 2, 3; false with a reason on anything else.
+bool ParseOrder(const std::string& text, LevelOrderMap* order, std::string* error) {
+    std::stringstream in(text);
+    std::string item;
+    double position = 0;
+    while (std::getline(in, item, ',')) {
+        char* end = nullptr;
+        double level = std::strtod(item.c_str(), &end);
+        if (item.empty() || end != item.c_str() + item.size() || level < 1 ||
+            level != static_cast<double>(static_cast<int64_t>(level))) {
+            *error = "--order wants level numbers N1,N2,... (whole numbers from 1); got \"" + item +
+                     "\"";
+            return false;
+        }
+        position += 1;
+        (*order)[position] = level;
+    }
+    if (order->empty()) {
+        *error = "--order names no level";
+        return false;
+    }
+    return true;
+}
+
+/// Writes the record and the level order the options ask for.
+bool PrepareData(const GameOptions& o, double* startPosition, std::string* error) {
+    DataManager& data = DataManager::Instance();
+    PlayerData record;
+    record.Gender = *o.gender;
+    if (o.organic) {
+        record.isOrganic = *o.organic == 1;
+    }
+    record.curLanguage = static_cast<Language>(LanguageForLocaleTag(Platform::LocaleTag()));
+
+    LevelOrderMap order;
+    if (!o.order.empty()) {
+        if (!ParseOrder(o.order, &order, error)) {
+            return false;
+        }
+    } else {
+        LevelOrder::AddBuiltIn(order, *o.gender, record.isOrganic);
+    }
+
+    double position = 1;
+    if (o.position && o.level) {
+        *error = "--position and --level exclude each other";
+        return false;
+    }
+    if (o.position) {
+        position = *o.position;
+        if (!order.count(position)) {
+            *error = "--position " + Tool::PlainNumber(position) + " is not in the level order (" +
+                     std::to_string(order.size()) + " entries)";
+            return false;
+        }
+    }
+    if (o.level) {
+        bool found = false;
+        for (const auto& [p, n] : order) {
+            if (n == *o.level) {
+                position = p;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            *error = "--level " + Tool::PlainNumber(*o.level) + " is not in the level order";
+            return false;
+        }
+    }
+    record.UnlockHightestLevel = position;
+
+    data.playerData = record;
+    data.levelConfigs = order;
+    if (!data.SavePlayerData() || !data.SaveLevelConfigs()) {
+        *error = "cannot write the record or the level order under " + DataPath::GetDataFolder();
+        return false;
+    }
+    data.playerData = PlayerData{};
+    data.levelConfigs.clear();
+    *startPosition = position;
+    return true;
+}
+
+UIHome* FindTitleScreen(Element* scene) {
+    std::vector<UIHome*> found;
+    if (scene) {
+        scene->GetComponentsInChildren<UIHome>(found, true);
+    }
+    return found.empty() ? nullptr : found.front();
+}
+
+}  // namespace
+
+void RegisterGameComponents() {
+    ComponentRegistry& r = ComponentRegistry::Instance();
+    r.Add<UIHome>("UIHome");
+    r.Add<UIMain>("UIMain");
+    r.Add<UIGender>("UIGender");
+    r.Add<UIRate>("UIRate");
+    r.Add<PlaceholderLevel>("PlaceholderLevel");
+}
+
+bool StartGame(const GameOptions& options, std::string* error) {
+    Engine* engine = Engine::Current();
+    if (!engine) {
+        *error = "no engine to start the game in";
+        return false;
+    }
+    if (!options.gender &&
+        (options.organic || !options.order.empty() || options.position || options.level)) {
+        *error = "--organic, --order, --position and --level need --gender";
+        return false;
+    }
+    StopGame();
+    if (options.headless) {
+        GameContext::SetClock(
+            [engine] { return kHeadlessEpoch + static_cast<int64_t>(engine->Time()); });
+    }
+    if (!OrvenaSDK::OrvenaApp::Backend()) {
+        OrvenaSDK::OrvenaApp::SetBackend(std::make_shared<TraceOnlySdk>());
+    }
+    RegisterGameComponents();
+    Context() = std::make_unique<GameContext>(*engine);
+    DataPath::SetDataFolder(Platform::DataFolder());
+
+    double position = 0;
+    if (options.gender && !PrepareData(options, &position, error)) {
+        StopGame();
+        return false;
+    }
+    if (!Context()->Build(error)) {
+        StopGame();
+        return false;
+    }
+    if (options.gender) {
+        // Once the launch sequence has run (Start, early in the first frame), press start.
+        Element* scene = Context()->scene();
+        DoDelay(scene, 0, [scene = ElementRef(scene)] {
+            if (UIHome* home = FindTitleScreen(scene.get())) {
+                home->StartGame();
+            } else {
+                spdlog::error("game mode: no title screen to press start on");
+            }
+        });
+    }
+    return true;
+}
+
+void StopGame() {
+    Context().reset();
+    GameContext::SetClock({});
+}
+
+bool GameScriptCommand(const std::vector<std::string>& words, std::string* error) {
+    if (words.empty()) {
+        *error = "empty command";
+        return false;
+    }
+    const std::string& command = words[0];
+    if (command == "record") {
+        if (words.size() != 1) {
+            *error = "record takes no arguments";
+            return false;
+        }
+        for (const auto& [name, value] : DataManager::Instance().playerData.DescribeFields()) {
+            Trace::Emit("record", name + "=" + value);
+        }
+        return true;
+    }
+    if (command == "order") {
+        if (words.size() != 1) {
+            *error = "order takes no arguments";
+            return false;
+        }
+        std::string line;
+        for (const auto& [position, number] : DataManager::Instance().levelConfigs) {
+            if (!line.empty()) {
+                line += ' ';
+            }
+            line += Tool::PlainNumber(position) + "=" + Tool::PlainNumber(number);
+        }
+        Trace::Emit("order", line);
+        return true;
+    }
+    *error = "unknown command \"" + command + "\"";
+    return false;
+}
+
+}  // namespace tw

@@ -1,0 +1,43 @@
+#pragma once
+// The runner's game mode: starts the game itself (rather than one layout) and
+// answers the game's script commands.
+//
+// StartGame builds the first scene under the current engine's root. With
+// --gender it first writes a record of that gender (and --organic) and a level
+// order (the built-in one for that gender, or --order N1,N2,... as positions
+// 1, 2, ...), with UnlockHightestLevel = --position P or the position of
+// --level N (default 1), and once the launch sequence has run it presses the
+// title screen's start button, so that position opens under the HUD. Without
+// --gender the game launches as on a device (first run: the gender dialog).
+// --organic, --order, --position and --level need --gender. Headless runs use
+// a clock that follows the game time, so replays print the same trace.
+//
+//   bool StartGame(const GameOptions& options, std::string* error);
+//       false with a reason when the options do not fit or the scene cannot be built.
+//   bool GameScriptCommand(const std::vector<std::string>& words, std::string* error);
+//       a script line the player does not know; false with a reason for an unknown or
+//       malformed command. Commands:
+//         record   prints "record FIELD=VALUE" for every record field, in declaration order
+//         order    prints "order POSITION=NUMBER ..." (one line, positions in order)
+//   void StopGame();
+//       tears the game down (the runner calls it before its engine goes).
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace tw {
+
+/// The game mode reads the game-mode fields of the command-line options.
+using GameOptions = AppOptions;
+
+bool StartGame(const GameOptions& options, std::string* error);
+bool GameScriptCommand(const std::vector<std::string>& words, std::string* error);
+void StopGame();
+
+/// Registers the component types of the screens, dialogs and level screens of this
+/// build (the core's own come with the game context).
+void RegisterGameComponents();
+
+}  // namespace tw

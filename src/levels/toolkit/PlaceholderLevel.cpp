@@ -1,0 +1,57 @@
+#include "levels/toolkit/PlaceholderLevel.h"
+
+#include "core/DataManager.h"
+#include "core/LevelTables.h"
+#include "core/Tool.h"
+#include "core/UIManager.h"
+#include "engine/Controls.h"
+#include "engine/Element.h"
+#include "engine/Text.h"
+
+namespace tw {
+
+void PlaceholderLevel::OnCreateUI() {
+    Element* title = element()->FindOrLog("txtTitle");
+    Element* solve = element()->FindOrLog("btnSolve");
+    Element* miss = element()->FindOrLog("btnMiss");
+    txtTitle = title ? title->GetComponent<Text>() : nullptr;
+    btnSolve = solve ? solve->GetComponent<Button>() : nullptr;
+    btnMiss = miss ? miss->GetComponent<Button>() : nullptr;
+    UIBase::OnCreateUI();
+}
+
+void PlaceholderLevel::OnOpenUI() {
+    // The controller has set the position before it builds the screen.
+    if (UIManager* manager = UIManager::Instance()) {
+        const auto& order = DataManager::Instance().levelConfigs;
+        auto it = order.find(manager->curLevel);
+        if (it != order.end()) {
+            levelNumber = it->second;
+        }
+    }
+    if (txtTitle) {
+        const Class_AllLevelConfig* row = AllLevelConfig::Find(levelNumber);
+        txtTitle->SetText(row ? Tool::GetLanguageStr(row->TitleId)
+                              : "UILevel" + Tool::PlainNumber(levelNumber));
+    }
+    UIBase::OnOpenUI();
+}
+
+void PlaceholderLevel::Start() {
+    if (btnSolve) {
+        btnSolve->onClick.AddListener([] {
+            if (UIManager* manager = UIManager::Instance()) {
+                manager->GetImgCorrect({0, -300, 0}, 2);
+            }
+        });
+    }
+    if (btnMiss) {
+        btnMiss->onClick.AddListener([] {
+            if (UIManager* manager = UIManager::Instance()) {
+                manager->GetImgWrong({0, 0, 0});
+            }
+        });
+    }
+}
+
+}  // namespace tw

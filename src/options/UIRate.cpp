@@ -1,0 +1,111 @@
+#include "options/UIRate.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/DataManager.h"
+#include "core/Tool.h"
+#include "core/UIManager.h"
+#include "engine/Controls.h"
+#include "engine/Element.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "sdk/OrvenaApp.h"
+
+namespace tw {
+
+namespace {
+
+template <class T>
+T* Find(Element* root, const char* path) {
+    Element* e = root->FindOrLog(path);
+    return e ? e->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void UIRate::OnCreateUI() {
+    Element* root = element();
+    txtTitle = Find<Text>(root, "BG/bgTitle/txtTitle");
+    txtTips = Find<Text>(root, "BG/txtTips");
+    trsBtnStarsGrid = root->FindOrLog("BG/trsBtnStarsGrid");
+    btnOk = Find<Button>(root, "BG/btnOk");
+    txtOk = Find<Text>(root, "BG/btnOk/txtOk");
+    btnStars.clear();
+    imgStars.clear();
+    if (trsBtnStarsGrid) {
+        for (const auto& star : trsBtnStarsGrid->Children()) {
+            auto* button = star->GetComponent<Button>();
+            Element* lit = star->Child(0);
+            auto* image = lit ? lit->GetComponent<Image>() : nullptr;
+            if (!button || !image) {
+                spdlog::warn("UIRate: star {} lacks its button or lit-star image", star->Path());
+                continue;
+            }
+            btnStars.push_back(button);
+            imgStars.push_back(image);
+        }
+    }
+    UIBase::OnCreateUI();
+}
+
+void UIRate::GetStars(int index) {
+    for (size_t i = 0; i < imgStars.size(); ++i) {
+        imgStars[i]->element()->SetActive(static_cast<int>(i) < index);
+    }
+    num = index;
+}
+
+void UIRate::OnOpenUI() {
+    GetStars(0);
+    if (txtTitle) {
+        txtTitle->SetText(Tool::GetLanguageStr(3));
+    }
+    if (txtTips) {
+        txtTips->SetText(Tool::GetLanguageStr(327));
+    }
+    if (txtOk) {
+        txtOk->SetText(Tool::GetLanguageStr(322));
+    }
+    UIBase::OnOpenUI();
+}
+
+void UIRate::Start() {
+    ElementRef self(element());
+    auto dialog = [self]() -> UIRate* {
+        Element* e = self.get();
+        return e ? e->GetComponent<UIRate>() : nullptr;
+    };
+    for (size_t i = 0; i < btnStars.size(); ++i) {
+        int stars = static_cast<int>(i) + 1;
+        btnStars[i]->onClick.AddListener([dialog, stars] {
+            if (UIRate* d = dialog()) {
+                d->GetStars(stars);
+            }
+        });
+    }
+    if (btnOk) {
+        btnOk->onClick.AddListener([dialog] {
+            if (UIRate* d = dialog()) {
+                d->Confirm();
+            }
+        });
+    }
+}
+
+void UIRate::Confirm() {
+    PlayerData& record = DataManager::Instance().playerData;
+    if (num > 3 && !record.isAppReviewed) {
+        spdlog::info("UIRate: {} stars", num);
+        record.isAppReviewed = true;
+        OrvenaSDK::OrvenaApp::AppReview();
+        OrvenaSDK::OrvenaApp::CustomEvent("rate", "1");
+        DataManager::Instance().SavePlayerData();
+    }
+    if (UIManager* manager = UIManager::Instance()) {
+        manager->DestroyUI(this);
+    } else {
+        Element::Destroy(element());
+    }
+}
+
+}  // namespace tw

@@ -1,0 +1,86 @@
+#include "screens/UIHome.h"
+
+#include "core/DataManager.h"
+#include "core/DataPath.h"
+#include "core/EventManager.h"
+#include "core/EventName.h"
+#include "core/Tool.h"
+#include "core/UIManager.h"
+#include "core/UIName.h"
+#include "engine/Controls.h"
+#include "engine/Element.h"
+#include "engine/Files.h"
+#include "engine/Text.h"
+
+namespace tw {
+
+void UIHome::OnCreateUI() {
+    Element* start = element()->FindOrLog("Bg/btnStart");
+    btnStart = start ? start->GetComponent<Button>() : nullptr;
+    txtStart = start ? start->GetComponentInChildren<Text>(true) : nullptr;
+    Element* logo = element()->FindOrLog("Bg/txtLogo");
+    txtLogo = logo ? logo->GetComponent<Text>() : nullptr;
+    UIBase::OnCreateUI();
+}
+
+void UIHome::SetTexts() {
+    if (txtLogo) {
+        txtLogo->SetText(Tool::GetLanguageStr(331));
+    }
+    if (txtStart) {
+        txtStart->SetText(Tool::GetLanguageStr(2));
+    }
+}
+
+void UIHome::OnOpenUI() {
+    UIBase::OnOpenUI();
+    SetTexts();
+}
+
+void UIHome::Start() {
+    if (btnStart) {
+        btnStart->onClick.AddListener([self = ElementRef(element())] {
+            Element* e = self.get();
+            if (auto* home = e ? e->GetComponent<UIHome>() : nullptr) {
+                home->StartGame();
+            }
+        });
+    }
+    EventManager::AddEvent(EventName::OnLanguageChange, this, &UIHome::SetTexts);
+}
+
+void UIHome::OnCloseUI() {
+    EventManager::RemoveEvent(EventName::OnLanguageChange, this, &UIHome::SetTexts);
+}
+
+void UIHome::StartGame() {
+    UIManager* manager = UIManager::Instance();
+    if (!manager) {
+        return;
+    }
+    DataManager& data = DataManager::Instance();
+    const double unlocked = data.playerData.UnlockHightestLevel;
+    const std::string hud(UIName::UIMain);
+    if (manager->curLevel > 0 && manager->curLevel != unlocked) {
+        manager->OpenUI(hud, false);
+        manager->OpenLevel(manager->curLevel);
+    } else if (unlocked >= static_cast<double>(data.levelConfigs.size())) {
+        // Every position unlocked: the level selection. Until that screen exists the last
+        // position opens, so the player is never left without a level.
+        manager->OpenUI(hud, false);
+        const std::string stageList(UIName::UIStageList);
+        if (Files::AssetExists(std::string(DataPath::UIPath) + stageList + ".json")) {
+            manager->OpenUI(stageList, true);
+        } else {
+            manager->curLevel = unlocked;
+            manager->OpenLevel(unlocked);
+        }
+    } else {
+        manager->curLevel = unlocked;
+        manager->OpenUI(hud, false);
+        manager->OpenLevel(unlocked);
+    }
+    manager->DestroyUI(this);
+}
+
+}  // namespace tw

@@ -1,0 +1,68 @@
+#include "screens/UIMain.h"
+
+#include "core/DataManager.h"
+#include "core/EventManager.h"
+#include "core/EventName.h"
+#include "core/LevelTables.h"
+#include "core/Tool.h"
+#include "core/UIManager.h"
+#include "engine/Element.h"
+#include "engine/Text.h"
+
+namespace tw {
+
+void UIMain::OnCreateUI() {
+    Element* level = element()->FindOrLog("BG/Top/txtLevel");
+    Element* name = element()->FindOrLog("BG/Top/txtLevelName");
+    txtLevel = level ? level->GetComponent<Text>() : nullptr;
+    txtLevelName = name ? name->GetComponent<Text>() : nullptr;
+    UIBase::OnCreateUI();
+}
+
+void UIMain::OnOpenUI() {
+    UIBase::OnOpenUI();
+    UIManager* manager = UIManager::Instance();
+    if (manager && manager->curLevel == 0 && txtLevelName) {
+        txtLevelName->SetText(Tool::GetLanguageStr(337));
+    }
+    OnLanguegeChange();
+    OnPlayerDataChange();
+}
+
+void UIMain::Start() {
+    // The HUD listens for the rest of the run, also while hidden.
+    EventManager::AddEvent(EventName::OnPlayerDataChange, this, &UIMain::OnPlayerDataChange);
+    EventManager::AddEvent(EventName::OnLanguageChange, this, &UIMain::OnLanguegeChange);
+}
+
+void UIMain::OnDestroy() {
+    EventManager::RemoveEvent(EventName::OnPlayerDataChange, this, &UIMain::OnPlayerDataChange);
+    EventManager::RemoveEvent(EventName::OnLanguageChange, this, &UIMain::OnLanguegeChange);
+    UIBase::OnDestroy();
+}
+
+void UIMain::OnLanguegeChange() {
+    UIManager* manager = UIManager::Instance();
+    const auto& order = DataManager::Instance().levelConfigs;
+    if (!manager) {
+        return;
+    }
+    auto it = order.find(manager->curLevel);
+    if (it == order.end()) {
+        return;
+    }
+    if (txtLevel) {
+        txtLevel->SetText(Tool::GetLanguageStr(1) + Tool::PlainNumber(manager->curLevel));
+    }
+    const Class_AllLevelConfig* row = AllLevelConfig::Find(it->second);
+    if (txtLevelName && row) {
+        txtLevelName->SetText(Tool::GetLanguageStr(row->TitleId));
+    }
+}
+
+void UIMain::OnPlayerDataChange() {
+    OnLanguegeChange();
+    DataManager::Instance().SavePlayerData();
+}
+
+}  // namespace tw
