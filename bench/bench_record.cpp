@@ -1,12 +1,17 @@
 // Saving and loading the player record and the level order through the data
 // files: the atomic write (temporary file, fsync, rename, folder sync) and the
-// checked read. Run in a fresh temporary data folder.
+// checked read, each in a fresh data folder. Every file benchmark runs twice:
+// on the temporary folder's disk, where a save is dominated by the device's
+// flush, and on /dev/shm (memory, when present), which shows the cost of the
+// code itself.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/DataManager.h"
 #include "core/DataPath.h"
@@ -15,8 +20,13 @@
 
 namespace {
 
+std::string& BaseFolder() {
+    static std::string base;
+    return base;
+}
+
 std::string MakeDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tw-bench-XXXXXX").string();
+    std::string pattern = (std::filesystem::path(BaseFolder()) / "tw-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::abort();
     }
@@ -48,7 +58,6 @@ void BM_RecordSave(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_RecordSave)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordLoad(benchmark::State& state) {
     const std::string folder = MakeDataFolder();
@@ -65,7 +74,6 @@ void BM_RecordLoad(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_RecordLoad)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelOrderSave(benchmark::State& state) {
     const std::string folder = MakeDataFolder();
@@ -80,7 +88,6 @@ void BM_LevelOrderSave(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_LevelOrderSave)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelOrderLoad(benchmark::State& state) {
     const std::string folder = MakeDataFolder();
@@ -96,7 +103,6 @@ void BM_LevelOrderLoad(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_LevelOrderLoad)->Unit(benchmark::kMicrosecond);
 
 // The in-memory part alone: encoding and decoding a record, no file.
 void BM_RecordEncodeDecode(benchmark::State& state) {
@@ -111,4 +117,29 @@ BENCHMARK(BM_RecordEncodeDecode)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<std::pair<std::string, std::string>> bases = {
+        {"disk", std::filesystem::temp_directory_path().string()}};
+    if (std::filesystem::is_directory("/dev/shm")) {
+        bases.emplace_back("memory", "/dev/shm");
+    }
+    using Fn = void (*)(benchmark::State&);
+    const std::pair<const char*, Fn> fileBenchmarks[] = {{"BM_RecordSave", BM_RecordSave},
+                                                         {"BM_RecordLoad", BM_RecordLoad},
+                                                         {"BM_LevelOrderSave", BM_LevelOrderSave},
+                                                         {"BM_LevelOrderLoad", BM_LevelOrderLoad}};
+    for (const auto& [kind, folder] : bases) {
+        for (const auto& [name, fn] : fileBenchmarks) {
+            benchmark::RegisterBenchmark((std::string(name) + "/" + kind).c_str(),
+                                         [fn = fn, folder = folder](benchmark::State& state) {
+                                             BaseFolder() = folder;
+                                             fn(state);
+                                         })
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
