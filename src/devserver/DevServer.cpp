@@ -688,6 +688,18 @@ struct DevServer::Impl {
                         levelConfigCode = code.empty() ? 1 : std::atoi(code.c_str());
                         res.set_content("ok", "text/plain");
                     });
+        server.Post("/__dev/corruptsave",
+                    [this](const httplib::Request& req, httplib::Response& res) {
+                        std::lock_guard<std::mutex> lock(mutex);
+                        auto it = accounts.find(req.get_param_value("user"));
+                        if (it == accounts.end() || !it->second.hasSave) {
+                            res.status = 404;
+                            return;
+                        }
+                        // Valid Base64 whose bytes are not a gzip member.
+                        it->second.blob = "bm90IGd6aXAgZGF0YQ==";
+                        res.set_content("ok", "text/plain");
+                    });
         server.Get("/__dev/requests", [this](const httplib::Request&, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(mutex);
             res.set_content(WriteCompactJson(requests), "application/json");

@@ -10,9 +10,10 @@
 //        TEXT fail as M: drop, late, status, badsum, array, singlequote, empty
 //   POST reset                              forget all accounts, saves and switches
 //   POST levelconfig?code=C                 answer the level configuration with code C
-//   GET  requests                           every API request seen (method, path, params)
-//   GET  saves                              the stored saves by account
-//   GET  reports                            the error reports received
+//   POST corruptsave?user=NAME              replace that account's save with bytes that are not
+//   gzip GET  requests                           every API request seen (method, path, params) GET
+//   saves                              the stored saves by account GET  reports the error reports
+//   received
 
 #include <memory>
 #include <string>

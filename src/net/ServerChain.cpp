@@ -71,10 +71,10 @@ void ServerChain::LoadData(std::function<void(bool)> callback) {
             }
             // A saved record on the server leaves the local one in force.
             bool saved = answer.isObject() && record != nullptr;
-            Done(callback, true);
             if (!saved) {
                 FirstStart();
             }
+            Done(callback, true);
         });
 }
 

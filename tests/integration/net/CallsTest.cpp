@@ -340,3 +340,37 @@ TEST_F(Calls, TheConnectivityCheckIsTrueOnlyForStatus200) {
 
 }  // namespace
 }  // namespace tw::testing
+
+namespace tw::testing {
+namespace {
+
+TEST_F(Calls, ACorruptSaveOnTheServerIsAnErrorResultNotACrash) {
+    SignIn("max");
+    bool done = false;
+    network->LoadData([&](bool, const Json::Value&, const Json::Value*) { done = true; });
+    ASSERT_TRUE(RunUntil([&] { return done; }));
+    Reply save;
+    network->SaveData(Json::Value(Json::objectValue), save.Callback());
+    ASSERT_TRUE(RunUntil([&] { return save.calls > 0; }));
+    ASSERT_TRUE(save.ok);
+    server.Post("/__dev/corruptsave?user=max");
+
+    int calls = 0;
+    bool ok = true;
+    bool gotRecord = true;
+    Json::Value result;
+    network->LoadData([&](bool k, const Json::Value& r, const Json::Value* rec) {
+        ++calls;
+        ok = k;
+        result = r;
+        gotRecord = rec != nullptr;
+    });
+    ASSERT_TRUE(RunUntil([&] { return calls > 0; }));
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(gotRecord);
+    EXPECT_EQ(result["errorcode"].asInt(), ErrorCode::Unknown);
+    EXPECT_EQ(lines->Count("LoadData: the save blob is not gzip data"), 1u);
+}
+
+}  // namespace
+}  // namespace tw::testing
