@@ -112,7 +112,7 @@ bool ParseStep(const Json::Value& j, AnimationStep* step, std::string* why) {
     for (const auto& key : j.getMemberNames()) {
         const auto& allowed = kKeys.at(kind);
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-            return *why = "unknown key '" + key + "' in a " + kind + " step", false;
+            return *why = "unknown key '" + key + "' in the " + kind + " step", false;
         }
     }
     if (j.isMember("t") && (!Number(j["t"], &step->time) || step->time < 0)) {

@@ -53,7 +53,8 @@ bool Image::SetNativeSize() {
 void Image::Describe(FieldIO& io) {
     Graphic::Describe(io);
     io.Field("sprite", sprite);
-    EnumField(io, *this, "type", type, kTypeNames);
+    // "type" names the component itself in a layout, so the field goes by "imageType".
+    EnumField(io, *this, "imageType", type, kTypeNames);
     io.Field("fillAmount", fillAmount);
     SetFillAmount(fillAmount);
     io.Field("preserveAspect", preserveAspect);

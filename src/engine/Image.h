@@ -18,6 +18,7 @@ public:
     static constexpr std::array<std::string_view, 2> kTypeNames = {"Simple", "Filled"};
 
     SpriteRef sprite;
+    /// Layouts write it as "imageType" ("type" names the component).
     Type type = Type::Simple;
     /// Share of the sprite drawn when type is Filled, 0..1 (left to right).
     float fillAmount = 1;
