@@ -4,8 +4,10 @@
 
 #include <chrono>
 
+#include "engine/Engine.h"
 #include "net/Crypto.h"
 #include "net/OrvFW.h"
+#include "net/OrvFWComponent.h"
 
 namespace tw {
 
@@ -44,6 +46,10 @@ Network& Network::Instance() {
             config.UseServer(ServerOverride());
         }
         slot = std::make_unique<Network>(std::move(config));
+    }
+    // The run's client is stepped by the "OrvFW" element; make it (again) when missing.
+    if (Engine* engine = Engine::Current()) {
+        OrvFWComponent::Ensure(*engine);
     }
     return *slot;
 }

@@ -81,7 +81,9 @@ public:
     Network(const Network&) = delete;
     Network& operator=(const Network&) = delete;
 
-    /// The run's client, created from the assets' settings on first use.
+    /// The run's client, created from the assets' settings on first use. When an
+    /// engine runs, it also makes sure the "OrvFW" element that steps this client
+    /// every frame exists under the scene root.
     static Network& Instance();
     /// Replaces the run's client (a fresh game context, or a test's own settings).
     static void SetInstance(std::unique_ptr<Network> network);

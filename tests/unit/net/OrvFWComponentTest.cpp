@@ -44,3 +44,27 @@ TEST(OrvFWComponent, IsMadeAgainAfterItsElementWasDestroyed) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(OrvFWComponent, TheRunsClientBringsItsElementAlong) {
+    Engine engine;
+    Network::SetInstance(std::make_unique<Network>(Config::Development()));
+    Network& run = Network::Instance();
+    run.fw().SetReportErrors(false);
+    size_t holders = 0;
+    for (const auto& child : engine.Root()->Children()) {
+        holders += child->Name() == "OrvFW";
+    }
+    EXPECT_EQ(holders, 1u);
+    run.cursertime = 10;
+    for (int i = 0; i < 61; ++i) {
+        engine.Step(1.0f / 60);
+    }
+    EXPECT_EQ(Network::Instance().cursertime, 11);
+    Network::SetInstance(nullptr);
+}
+
+}  // namespace
+}  // namespace tw
