@@ -32,6 +32,8 @@ struct PlatformState {
     std::map<std::string, std::string> prefs;
     std::string prefsLoadedFrom;
     bool prefsLoaded = false;
+    int vsync = 1;
+    int targetFps = -1;
 };
 
 PlatformState& S() {
@@ -222,6 +224,19 @@ NetworkReachability Platform::InternetReachability() {
 }
 void Platform::SetInternetReachability(NetworkReachability r) {
     S().reachability = r;
+}
+
+void Platform::SetVSyncCount(int count) {
+    S().vsync = count > 0 ? 1 : 0;
+}
+int Platform::VSyncCount() {
+    return S().vsync;
+}
+void Platform::SetTargetFrameRate(int fps) {
+    S().targetFps = fps > 0 ? fps : -1;
+}
+int Platform::TargetFrameRate() {
+    return S().targetFps;
 }
 
 void Platform::Reset() {

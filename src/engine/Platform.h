@@ -42,6 +42,13 @@ public:
     static NetworkReachability InternetReachability();
     static void SetInternetReachability(NetworkReachability r);
 
+    /// Frame pacing: vertical sync on (1) or off (0), and the target frame
+    /// rate when it is off (-1: as fast as the display allows).
+    static void SetVSyncCount(int count);
+    static int VSyncCount();
+    static void SetTargetFrameRate(int fps);
+    static int TargetFrameRate();
+
     /// Restores every default (tests).
     static void Reset();
 };

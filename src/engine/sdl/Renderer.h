@@ -1,0 +1,112 @@
+#pragma once
+// Renderer: draws the element tree of an engine with an SDL_Renderer (the
+// software renderer, OpenGL ES 2 or any other SDL back end).
+//
+// Elements draw in sibling order, parents before children, inactive subtrees
+// skipped. Each graphic is drawn over its element's rectangle through the
+// element's world transform (position, pivot, size, scale, rotation) and the
+// screen mapping; colour and alpha are the graphic's colour times the alpha
+// of the canvas groups above it. An axis-aligned picture is one plain copy
+// (the fast path of the software renderer); a rotated or mirrored one is two
+// triangles. RectMask clips a subtree to its element's rectangle (its
+// bounding box when rotated); Mask clips it to the alpha of its element's
+// picture by drawing the subtree off screen and multiplying the alphas.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/sdl/Fonts.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+
+namespace tw {
+
+class Engine;
+class Element;
+class Texture2D;
+struct SpriteRef;
+
+namespace sdl {
+
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Clears the target and draws the engine's scene with its input mapping.
+    void Draw(Engine& engine);
+    /// Draws a subtree through a mapping onto the current target (no clear).
+    void DrawTree(const Element* root, const ScreenMapping& mapping);
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    /// Colour around the reference layout (the letterbox).
+    void SetClearColor(uint8_t r, uint8_t g, uint8_t b) {
+        clear_[0] = r, clear_[1] = g, clear_[2] = b;
+    }
+    /// Extra screen offset of everything drawn (the desktop vibration shake).
+    Vec2 shake;
+
+    struct Stats {
+        int pictures = 0, texts = 0, meshes = 0, uploads = 0, masks = 0;
+    };
+    /// Counts of the last drawn frame.
+    const Stats& stats() const { return stats_; }
+    size_t CachedTextures() const { return sprites_.size(); }
+    TextCache& texts() { return texts_; }
+    /// Frees pictures and strings not drawn for this many frames (default 600).
+    int64_t evictAfterFrames = 600;
+
+private:
+    struct State;
+    struct SpriteTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        int64_t lastUsed = 0;
+        bool placeholder = false;
+    };
+    struct RawTexture {
+        std::weak_ptr<Texture2D> source;
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t uploaded = 0;
+        int64_t lastUsed = 0;
+    };
+
+    void DrawElement(const Element* e, State& state);
+    void DrawOwnGraphics(const Element* e, const State& state);
+    void DrawMasked(const Element* e, State& state);
+    SpriteTexture* Sprite(const SpriteRef& sprite);
+    SDL_Texture* Placeholder();
+    SDL_Texture* RawUpload(Texture2D* tex, const std::shared_ptr<Texture2D>& owner);
+    SDL_Texture* Scratch(int slot, int w, int h, bool target);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    uint8_t clear_[3] = {24, 24, 30};
+    std::map<std::string, SpriteTexture> sprites_;
+    std::map<const Texture2D*, RawTexture> raws_;
+    SDL_Texture* placeholder_ = nullptr;
+    struct ScratchTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool target = false;
+    };
+    std::vector<ScratchTexture> scratch_;
+    std::vector<uint32_t> pixelsA_, pixelsB_;
+    TextCache texts_;
+    Stats stats_;
+    int64_t frame_ = 0;
+    float worldToPixel_ = 1;
+};
+
+}  // namespace sdl
+}  // namespace tw
