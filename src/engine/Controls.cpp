@@ -40,6 +40,15 @@ ToggleGroup* Toggle::Group() const {
     return g ? g->GetComponent<ToggleGroup>() : nullptr;
 }
 
+void Toggle::SetGroup(Element* groupElement) {
+    bool live = IsActiveAndEnabled();
+    if (ToggleGroup* old = Group(); old && live)
+        old->Unregister(this);
+    group = groupElement;
+    if (ToggleGroup* now = Group(); now && live)
+        now->Register(this);
+}
+
 void Toggle::SetIsOn(bool on) {
     Set(on, true);
 }

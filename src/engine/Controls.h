@@ -149,6 +149,8 @@ public:
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
     ToggleGroup* Group() const;
+    /// Moves the toggle into another group (null: none).
+    void SetGroup(Element* groupElement);
 
     void OnPointerClick(PointerEventData& e) override;
     void OnCreate() override;

@@ -143,10 +143,8 @@ TEST_F(Toggles, GroupKeepsOneOn) {
     auto* group = groupElement->AddComponent<ToggleGroup>();
     Toggle* a = MakeToggle("a", {-200, 0, 0}, &log);
     Toggle* b = MakeToggle("b", {200, 0, 0}, &log);
-    for (Toggle* t : {a, b}) {
-        t->group = groupElement;
-        t->OnEnable();  // joins the group now that the field is set, as a layout would
-    }
+    a->SetGroup(groupElement);
+    b->SetGroup(groupElement);
     EXPECT_EQ(group->Toggles().size(), 2u);
     a->SetIsOn(true);
     log.clear();
@@ -167,9 +165,8 @@ TEST_F(Toggles, ToggleLeavesItsGroupWhenDestroyed) {
     auto* group = groupElement->AddComponent<ToggleGroup>();
     Toggle* a = MakeToggle("a", {-200, 0, 0}, &log);
     Toggle* b = MakeToggle("b", {200, 0, 0}, &log);
-    a->group = b->group = groupElement;
-    a->OnEnable();
-    b->OnEnable();
+    a->SetGroup(groupElement);
+    b->SetGroup(groupElement);
     Element::Destroy(a->element());
     EXPECT_EQ(group->Toggles(), (std::vector<Toggle*>{b}));
     b->SetIsOn(true);

@@ -26,8 +26,9 @@ TEST(RawImageTexture, GenerationMovesOnEveryChangeAndOnlyThen) {
         uint64_t before = raw.generation();
         action();
         EXPECT_EQ(raw.generation() != before, expectChange) << what;
-        if (expectChange && raw.generation() != 0)
+        if (expectChange && raw.generation() != 0) {
             EXPECT_GT(raw.generation(), before) << what;
+        }
     };
     const Color32 red{255, 0, 0, 255};
     changes(
