@@ -3,9 +3,15 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
+#include "app/GameMode.h"
+#include "app/Screenshot.h"
 #include "app/ScriptPlayer.h"
+#include "core/DataManager.h"
+#include "core/UIBase.h"
+#include "core/UIManager.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Layout.h"
@@ -15,8 +21,14 @@
 namespace tw {
 
 void ApplyPlatformOptions(const AppOptions& options) {
-    if (!options.dataDir.empty())
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (ec) {
+            spdlog::error("cannot create the data folder {}: {}", options.dataDir, ec.message());
+        }
         Platform::SetDataFolder(options.dataDir);
+    }
     if (!options.locale.empty())
         Platform::SetLocaleTag(options.locale);
 }
@@ -40,31 +52,61 @@ bool BuildScene(Engine& engine, const AppOptions& options, Element** layoutRoot,
         *layoutRoot = root;
         return true;
     }
-    *error = "no game in this build yet: start with --layout PATH";
-    return false;
+    return StartGame(options, error);
 }
+
+namespace {
+
+/// The element at the top of the scene (or a registered screen) with that name.
+Element* TopLevel(Engine& engine, const std::string& name) {
+    if (UIManager* ui = UIManager::Instance()) {
+        if (UIBase* screen = ui->GetUI(name))
+            return screen->element();
+    }
+    std::vector<Element*> queue{engine.Root()};
+    // Breadth first, so the shallowest element of that name wins.
+    for (size_t i = 0; i < queue.size(); ++i) {
+        Element* e = queue[i];
+        if (e != engine.Root() && e->Name() == name)
+            return e;
+        for (auto& ch : e->Children()) queue.push_back(ch.get());
+    }
+    return nullptr;
+}
+
+/// The level screen now open, or null.
+Element* CurrentLevelScreen() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui || ui->curLevel == 0)
+        return nullptr;
+    auto& order = DataManager::Instance().levelConfigs;
+    auto it = order.find(ui->curLevel);
+    if (it == order.end())
+        return nullptr;
+    UIBase* screen = ui->GetUI(UIManager::LevelScreenName(it->second));
+    return screen ? screen->element() : nullptr;
+}
+
+}  // namespace
 
 void ConnectScript(ScriptPlayer& player, Engine& engine, Element* layoutRoot) {
     player.SetResolver([&engine, layoutRoot](const std::string& path) -> Element* {
         if (!path.empty() && path[0] == '/') {
-            // "/Name/rest": an element named Name at the top of the scene.
             std::string rest = path.substr(1);
             size_t slash = rest.find('/');
-            std::string head = rest.substr(0, slash);
-            for (auto& top : engine.Root()->Children()) {
-                Element* found = nullptr;
-                if (top->Name() == head)
-                    found = top.get();
-                else if (Element* below = top->Find(head))
-                    found = below;
-                if (found) {
-                    return slash == std::string::npos ? found : found->Find(rest.substr(slash + 1));
-                }
-            }
-            return nullptr;
+            Element* top = TopLevel(engine, rest.substr(0, slash));
+            if (!top || slash == std::string::npos)
+                return top;
+            return top->Find(rest.substr(slash + 1));
         }
-        return layoutRoot ? layoutRoot->Find(path) : nullptr;
+        Element* base = layoutRoot ? layoutRoot : CurrentLevelScreen();
+        return base ? base->Find(path) : nullptr;
     });
+    if (!layoutRoot) {
+        player.SetExtension([](const ScriptPlayer::Words& words, std::string* error) {
+            return GameScriptCommand(words, error);
+        });
+    }
 }
 
 int RunHeadless(const AppOptions& options) {
@@ -78,6 +120,8 @@ int RunHeadless(const AppOptions& options) {
     Element* layoutRoot = nullptr;
     if (!BuildScene(engine, options, &layoutRoot, &error)) {
         std::cerr << "tinkerwit: " << error << "\n";
+        if (!layoutRoot)
+            StopGame();
         Trace::SetSink({});
         return 1;
     }
@@ -100,6 +144,13 @@ int RunHeadless(const AppOptions& options) {
     } else {
         engine.Step(kFrame);  // one frame so that Start has run
     }
+    if (status == 0 && !options.screenshot.empty() &&
+        !SaveScreenshot(engine, options.screenshot, &error)) {
+        std::cerr << "tinkerwit: screenshot: " << error << "\n";
+        status = 1;
+    }
+    if (!layoutRoot)
+        StopGame();
     Trace::SetSink({});
     Trace::SetFrameSource({});
     return status;

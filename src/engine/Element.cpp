@@ -22,7 +22,11 @@ std::shared_ptr<Element> Element::Create(std::string name) {
 
 Element::Element(std::string name) : name_(std::move(name)) {}
 
-Element::~Element() = default;
+Element::~Element() {
+    // A detached element dropped by its last owner never went through
+    // Destroy(): its routines must not outlive their components.
+    for (auto& c : components_) c->StopAllRoutines();
+}
 
 Element* Element::Child(size_t index) const {
     return index < children_.size() ? children_[index].get() : nullptr;

@@ -43,6 +43,7 @@ Engine::~Engine() {
     Element::Destroy(root_.get());
     root_.reset();
     graveyard_.clear();
+    Tweens::KillAll();
     tweens_.reset();
     routines_.reset();
     gCurrent = previous_;
