@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
+#include "app/Desktop.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 
@@ -47,9 +48,8 @@ int main(int argc, char** argv) {
         o.windowWidth = w;
         o.windowHeight = h;
     }
-    if (o.headless || !o.screenshot.empty()) {
+    if (o.headless) {
         return tw::RunHeadless(o);
     }
-    spdlog::error("the window runner is not built yet; use --headless");
-    return 1;
+    return tw::RunDesktop(o);
 }
