@@ -125,6 +125,11 @@ struct DevServer::Impl {
         std::string text;
         if (mode == "empty") {
             text.clear();
+        } else if (mode == "shape") {
+            text = body + "|&&||&&|";  // separators with nothing between or after them
+        } else if (mode == "notjson") {
+            const std::string broken = "{code:1,";
+            text = broken + "|&&|" + Md5Hex(broken + time + options.key);
         } else if (mode == "badsum") {
             text = body + "|&&|" + Md5Hex(body + time + options.key + "x");
         } else if (mode == "singlequote") {
