@@ -20,7 +20,8 @@ void CanvasGroup::Describe(FieldIO& io) {
 
 Vec2 AnchorFraction(TextAnchor a) {
     int i = static_cast<int>(a);
-    if (i < 0 || i > 8) i = 4;
+    if (i < 0 || i > 8)
+        i = 4;
     return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
 }
 
@@ -30,7 +31,8 @@ bool NamedEnumField(FieldIO& io, const Component& owner, const char* name, int& 
     std::string text = index < names.size() ? std::string(names[index]) : std::string();
     const std::string before = text;
     io.Field(name, text);
-    if (text == before) return false;
+    if (text == before)
+        return false;
     for (size_t k = 0; k < names.size(); ++k) {
         if (names[k] == text) {
             value = static_cast<int>(k);
@@ -54,9 +56,11 @@ void ForGroups(const Element* e, F&& f) {
         }
         for (auto& c : e->Components()) {
             auto* g = dynamic_cast<CanvasGroup*>(c.get());
-            if (!g || !g->enabled()) continue;
+            if (!g || !g->enabled())
+                continue;
             f(*g);
-            if (g->ignoreParentGroups) return;
+            if (g->ignoreParentGroups)
+                return;
         }
     }
 }

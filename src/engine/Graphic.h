@@ -47,13 +47,19 @@ public:
 
 /// Nine anchor points of a rectangle, for text alignment and grid child alignment.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 inline constexpr std::array<std::string_view, 9> kTextAnchorNames = {
-    "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+    "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 /// The anchor as fractions of the rectangle: (0, 1) upper left, (0.5, 0.5) centre.
 Vec2 AnchorFraction(TextAnchor a);
 
@@ -65,7 +71,8 @@ template <class E, size_t N>
 void EnumField(FieldIO& io, const Component& owner, const char* name, E& value,
                const std::array<std::string_view, N>& names) {
     int i = static_cast<int>(value);
-    if (NamedEnumField(io, owner, name, i, names)) value = static_cast<E>(i);
+    if (NamedEnumField(io, owner, name, i, names))
+        value = static_cast<E>(i);
 }
 
 }  // namespace tw
