@@ -49,6 +49,15 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+/// Size of a regular file, or -1 when path is something else.
+int64_t RegularFileSize(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return -1;
+    }
+    return static_cast<int64_t>(st.st_size);
+}
+
 std::string FolderOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     if (slash == std::string::npos) {
@@ -312,6 +321,13 @@ RecordReadResult RecordFile::Read(const std::string& path, RecordType expected) 
     RecordReadResult result;
     if (!FileExists(path)) {
         result.status = RecordReadStatus::Missing;
+        return result;
+    }
+    const int64_t size = RegularFileSize(path);
+    if (size < 0 || size > static_cast<int64_t>(kHeaderSize + kMaxPayload + kTrailerSize)) {
+        result.status = RecordReadStatus::Unreadable;
+        result.error = size < 0 ? "not a regular file"
+                                : "file of " + std::to_string(size) + " bytes is far too large";
         return result;
     }
     std::ifstream in(path, std::ios::binary);

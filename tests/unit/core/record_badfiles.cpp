@@ -120,6 +120,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableRecordFile, ::testing::ValuesIn(kBadRe
                              return n;
                          });
 
+TEST_F(DataFolderTest, AFolderWhereTheRecordShouldBeIsMovedAside) {
+    const std::string path = DataPath::PlayerDataFilePath();
+    std::filesystem::create_directory(path);
+    LogCapture log;
+    EXPECT_FALSE(DataManager::Instance().LoadPlayerData());
+    EXPECT_TRUE(log.Contains("not a regular file"));
+    EXPECT_EQ(FilesStartingWith("PlayerData.txt.bad-").size(), 1u);
+    EXPECT_TRUE(DataManager::Instance().SavePlayerData());
+}
+
 TEST_F(DataFolderTest, TwoBadFilesInOneSecondAreBothKept) {
     const std::string path = DataPath::PlayerDataFilePath();
     LogCapture log;
