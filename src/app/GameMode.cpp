@@ -25,6 +25,7 @@
 #include "screens/UIHome.h"
 #include "screens/UIMain.h"
 #include "sdk/OrvenaApp.h"
+#include "sdk/SdkBackends.h"
 
 namespace tw {
 
@@ -37,57 +38,6 @@ std::unique_ptr<GameContext>& Context() {
     static std::unique_ptr<GameContext> context;
     return context;
 }
-
-/// Until the SDK's desktop stand-in is installed by the runner: a back end that only
-/// traces what the game asks of the SDK and answers that nothing is ready.
-class TraceOnlySdk : public OrvenaSDK::SdkBackend {
-public:
-    void Init(std::string_view operation, const std::string&,
-              std::shared_ptr<OrvenaSDK::SDKCallbackListener>) override {
-        Trace::Emit("sdk", operation);
-    }
-    void Event(const std::string& kind, const std::string& name,
-               const std::string& value) override {
-        if (kind == "CUSTOM") {
-            Trace::Emit("analytics", name + " " + value);
-        } else {
-            Trace::Emit("sdk", "LevelEvent " + name + " " + value);
-        }
-    }
-    void ShowRewardVideoAd(std::shared_ptr<OrvenaSDK::OnRewardListener>) override {
-        Trace::Emit("sdk", "ShowRewardVideoAd");
-    }
-    bool RewardAdIsReady() override { return false; }
-    void ShowInterstitialAd(std::shared_ptr<OrvenaSDK::OnIntersListener>) override {
-        Trace::Emit("sdk", "ShowInterstitialAd");
-    }
-    bool InterstitialIsReady() override { return false; }
-    void CreateBanner(int32_t, int32_t, bool, int32_t, int32_t) override {
-        Trace::Emit("sdk", "CreateBanner");
-    }
-    void ClearBanner() override { Trace::Emit("sdk", "ClearBanner"); }
-    void showMediationDebugger() override {}
-    void Pay(const std::string&, std::shared_ptr<OrvenaSDK::OnPayListener>) override {
-        Trace::Emit("sdk", "Pay");
-    }
-    void AppReview() override { Trace::Emit("sdk", "AppReview"); }
-    void Vibrator(const std::vector<int64_t>&) override {}
-    void Login(bool, std::shared_ptr<OrvenaSDK::OnLoginListener>) override {
-        Trace::Emit("sdk", "Login");
-    }
-    void GuestLogin(std::shared_ptr<OrvenaSDK::OnLoginListener>) override {
-        Trace::Emit("sdk", "GuestLogin");
-    }
-    bool CheckLogin() override { return false; }
-    void Logout() override {}
-    void ShowOfferwall(int32_t, std::shared_ptr<OrvenaSDK::OnOfferwallListener>) override {}
-    void GetOfferwall(int32_t, std::shared_ptr<OrvenaSDK::OnGetOfferwallListener>) override {}
-    void Cashout(const std::string&, int32_t, int32_t, int32_t, double,
-                 std::shared_ptr<OrvenaSDK::CashoutCallbackListener>) override {}
-    void GetGoldCashOut(std::shared_ptr<OrvenaSDK::GetGoldCashOutListener>) override {}
-    void PostCashOut(const std::string&, const std::string&, const std::string&, int32_t,
-                     double) override {}
-};
 
 /// "1,6,5" → positions 1, 2, 3; false with a reason on anything else.
 bool ParseOrder(const std::string& text, LevelOrderMap* order, std::string* error) {
@@ -209,7 +159,13 @@ bool StartGame(const GameOptions& options, std::string* error) {
             [engine] { return kHeadlessEpoch + static_cast<int64_t>(engine->Time()); });
     }
     if (!OrvenaSDK::OrvenaApp::Backend()) {
-        OrvenaSDK::OrvenaApp::SetBackend(std::make_shared<TraceOnlySdk>());
+        OrvenaSDK::SdkBackendChoice choice;
+        choice.sdk = options.sdk;
+        choice.classpath = options.classpath;
+        choice.attribution = options.attribution;
+        if (!OrvenaSDK::InstallSdkBackend(choice, error)) {
+            return false;
+        }
     }
     RegisterGameComponents();
     Context() = std::make_unique<GameContext>(*engine);

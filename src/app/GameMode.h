@@ -10,7 +10,8 @@
 // title screen's start button, so that position opens under the HUD. Without
 // --gender the game launches as on a device (first run: the gender dialog).
 // --organic, --order, --position and --level need --gender. Headless runs use
-// a clock that follows the game time, so replays print the same trace.
+// a clock that follows the game time, so replays print the same trace. When the
+// runner has installed no SDK back end, StartGame installs the one --sdk names.
 //
 //   bool StartGame(const GameOptions& options, std::string* error);
 //       false with a reason when the options do not fit or the scene cannot be built.

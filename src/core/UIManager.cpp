@@ -19,6 +19,8 @@
 #include <chrono>
 #include <ctime>
 
+#include <json/value.h>
+
 #include "audio/AudioManager.h"
 #include "core/DataManager.h"
 #include "core/DataPath.h"
@@ -43,6 +45,7 @@
 #include "net/HttpTransport.h"
 #include "net/Network.h"
 #include "sdk/OrvenaApp.h"
+#include "sdk/SdkFlows.h"
 
 namespace tw {
 
@@ -60,6 +63,25 @@ void PlaySound(SoundsEffect sound) {
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->PlayAudio(sound);
     }
+}
+
+/// Builds a layout under parent with its root already named `name` when its components
+/// first run, so a screen's lookups and trace lines carry its registry name.
+Element* BuildNamed(const std::string& path, Element* parent, const std::string& name,
+                    std::string* error) {
+    std::string text;
+    Json::Value doc;
+    if (!Files::ReadAsset(path + ".json", &text, error) || !Layouts::Parse(text, &doc, error)) {
+        return nullptr;
+    }
+    std::shared_ptr<Element> root = Layouts::Build(doc, path + ".json", error);
+    if (!root) {
+        return nullptr;
+    }
+    root->SetName(name);
+    Element* placed = parent->AddChild(std::move(root));
+    placed->RunCreate();
+    return placed;
 }
 
 }  // namespace
@@ -128,14 +150,30 @@ void UIManager::OnCreate() {
         SetEnabled(false);
         return;
     }
-    // The attribution answer may arrive after this controller is gone (a test tears the
-    // game down); it then finds no controller and is dropped.
-    OrvenaSDK::OrvenaApp::InitByIS(
-        OrvenaSDK::OrvenaConfigIS(),
-        OrvenaSDK::SDKCallbackListener::Create(
-            [](std::string adid, bool organic, std::string network, std::string adgroup) {
-                StoreAttribution(adid, organic, network, adgroup);
-            }));
+    // The attribution answer arrives on an SDK thread and goes straight to the bus's
+    // main-thread queue, so it needs no controller (a test may have torn it down).
+    OrvenaSDK::SdkGameHooks hooks;
+    hooks.stopMusic = [] {
+        if (AudioManager* audio = AudioManager::Instance()) {
+            audio->StopBGM();
+        }
+    };
+    hooks.playMusic = [] {
+        if (AudioManager* audio = AudioManager::Instance()) {
+            audio->PlayBGM();
+        }
+    };
+    hooks.showTip = [](double textId, float seconds) {
+        if (UIManager* ui = UIManager::Instance()) {
+            ui->ShowTips(Tool::GetLanguageStr(textId), seconds);
+        }
+    };
+    OrvenaSDK::SdkFlows::SetHooks(std::move(hooks));
+    OrvenaSDK::SdkFlows::StartSdk(
+        [](std::string adid, bool organic, std::string network, std::string adgroup) {
+            (void)adgroup;
+            OrvenaSDK::SdkFlows::PostAttribution(adid, organic, network);
+        });
 }
 
 void UIManager::OnDestroy() {
@@ -221,13 +259,12 @@ void UIManager::OpenUI(const std::string& name, std::function<void()> callback, 
     Element* screen = nullptr;
     if (it == uis.end()) {
         std::string error;
-        screen = Layouts::Instantiate(std::string(DataPath::UIPath) + name, ScreenParent(isPopUI),
-                                      &error);
+        screen =
+            BuildNamed(std::string(DataPath::UIPath) + name, ScreenParent(isPopUI), name, &error);
         if (!screen) {
             spdlog::error("UIManager: screen {} cannot be opened: {}", name, error);
             return;
         }
-        screen->SetName(name);
         uis[name] = screen;
     } else {
         screen = it->second.get();
@@ -358,12 +395,11 @@ void UIManager::OpenLevel(double level) {
         screen = it->second.get();
     } else {
         std::string error;
-        screen = Layouts::Instantiate(LevelLayoutPath(levelNumber), element(), &error);
+        screen = BuildNamed(LevelLayoutPath(levelNumber), element(), name, &error);
         if (!screen) {
             spdlog::error("UIManager: level screen {} cannot be built: {}", name, error);
             uis.erase(name);
         } else {
-            screen->SetName(name);
             uis[name] = screen;
         }
     }
@@ -399,13 +435,11 @@ Element* UIManager::Marker(ElementRef& slot, const std::string& path) {
 }
 
 void UIManager::Vibrate() {
-    Trace::Emit("vibrate");
     Platform::Vibrate();
 }
 
 void UIManager::VibratePattern() {
     static const std::vector<int64_t> kPattern = {100, 20, 100, 30};
-    Trace::Emit("vibrate", "100,20,100,30");
     OrvenaSDK::OrvenaApp::Vibrator(kPattern);
 }
 
@@ -586,21 +620,10 @@ void UIManager::OnApplicationFocus(bool hasFocus) {
 
 void UIManager::Result(const std::string& adid, bool is_organic, const std::string& network,
                        const std::string& adgroup) {
-    StoreAttribution(adid, is_organic, network, adgroup);
-}
-
-void UIManager::StoreAttribution(const std::string& adid, bool is_organic,
-                                 const std::string& network, const std::string& adgroup) {
     (void)adgroup;
     // On an SDK thread: the record changes on the main thread, and IsOrganic is queued
     // from there so that its handlers see the three fields set.
-    EventManager::Dispatch([adid, is_organic, network] {
-        PlayerData& record = Record();
-        record.adid = adid;
-        record.isOrganic = is_organic;
-        record.chanel = network;
-        EventManager::MainThreadDispatchEvent(std::string(EventName::IsOrganic));
-    });
+    OrvenaSDK::SdkFlows::PostAttribution(adid, is_organic, network);
 }
 
 bool UIManager::CheckNetWork() const {

@@ -13,8 +13,8 @@
 // `popUI` holds the pop-up screens and the markers. Main thread only, except
 // Result, which the SDK calls on its own thread.
 //
-// Trace lines: "correct X Y DELAY", "wrong X Y", "vibrate", "vibrate 100,20,100,30",
-// "toast \"TEXT\" SECONDS", "level POSITION NUMBER".
+// Trace lines: "correct X Y DELAY", "wrong X Y", "toast \"TEXT\" SECONDS",
+// "level POSITION NUMBER" (the platform layer traces the vibrations).
 
 #include <cstdint>
 #include <functional>
@@ -114,9 +114,6 @@ public:
     /// IsOrganic dispatched on the main thread.
     void Result(const std::string& adid, bool is_organic, const std::string& network,
                 const std::string& adgroup);
-    /// What Result does; the SDK listener calls it without holding a controller.
-    static void StoreAttribution(const std::string& adid, bool is_organic,
-                                 const std::string& network, const std::string& adgroup);
     /// Reachable through mobile data or a local network.
     bool CheckNetWork() const;
     /// Calls iaction(true) when a GET of a well-known address answers 200 within 2 s.

@@ -134,7 +134,7 @@ TEST_F(Controller, SolvingTheHighestPositionUnlocksTheNextAndReportsTimeAndFault
     EXPECT_EQ(record().UnlockHightestLevel.Get(), 2);
     EXPECT_TRUE(Traced("correct 0 -300 2"));
     EXPECT_TRUE(Traced("sound CorrectOperation"));
-    EXPECT_TRUE(Traced("vibrate"));
+    EXPECT_TRUE(Traced("vibrate 0,400")) << "the platform's default vibration";
     // The level and the HUD stop taking input while the marker shows.
     EXPECT_FALSE(ui->GetUI("UILevel1")->canvasGroup->blocksRaycasts);
     EXPECT_FALSE(ui->GetUI("UIMain")->canvasGroup->blocksRaycasts);
@@ -192,7 +192,6 @@ TEST_F(Controller, EachWrongMoveCountsAFaultAndRestartsTheMarkerFade) {
     EXPECT_FLOAT_EQ(picture->GetAlpha(), 0) << "the second wrong move starts from transparent";
     EXPECT_EQ(ui->curLevelFaultsTimes, 2);
     EXPECT_EQ(marker->Position(), Vec3(-50, 0, 0));
-    EXPECT_EQ(CountTraced("vibrate 100,20,100,30"), 2);
     EXPECT_EQ(sdk->vibrations.size(), 2u);
     EXPECT_EQ(sdk->vibrations[0], (std::vector<int64_t>{100, 20, 100, 30}));
     EXPECT_TRUE(Traced("wrong -50 0"));
