@@ -1,0 +1,154 @@
+// The real binary in a window under Xvfb: a script drags a tile through the
+// same input path as the mouse, the window saves what it drew, and the test
+// looks for the tile where the drag left it.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class Picture {
+public:
+    explicit Picture(const std::string& file) {
+        if (SDL_Surface* s = IMG_Load(file.c_str())) {
+            surface_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+        }
+    }
+    ~Picture() { SDL_FreeSurface(surface_); }
+    bool ok() const { return surface_ != nullptr; }
+    int w() const { return surface_->w; }
+    int h() const { return surface_->h; }
+    Rgb At(int x, int y) const {
+        auto* row = static_cast<const Uint32*>(surface_->pixels) +
+                    static_cast<size_t>(y) * (surface_->pitch / 4);
+        Uint32 p = row[x];
+        return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
+                static_cast<int>(p & 0xff)};
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+bool Near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Slurp(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+struct Outcome {
+    int status = -1;
+    std::string log;
+    std::string png;
+};
+
+/// Runs the binary; `window` empty means --headless.
+Outcome Play(const std::string& name, const std::string& driver, const std::string& window,
+             const std::string& layout = "Prefabs/Demo/WindowTest") {
+    Outcome r;
+    r.png = std::string(TW_WINDOW_OUT) + "/" + name + ".png";
+    std::string log = std::string(TW_WINDOW_OUT) + "/" + name + ".log";
+    std::remove(r.png.c_str());
+    std::string args = std::string(" --layout ") + layout + " --script " + TW_WINDOW_DIR +
+                       "/drag_tile.txt --screenshot " + r.png + " --data-dir " + TW_WINDOW_OUT;
+    std::string cmd;
+    if (window.empty()) {
+        cmd = std::string("SDL_VIDEODRIVER=dummy ") + TINKERWIT_BIN + " --headless" + args;
+    } else {
+        cmd = "SDL_RENDER_DRIVER=" + driver + " xvfb-run -a -s '-screen 0 1200x2000x24' " +
+              TINKERWIT_BIN + " --window " + window + args;
+    }
+    cmd += " >/dev/null 2>" + log;
+    r.status = std::system(cmd.c_str());
+    r.log = Slurp(log);
+    return r;
+}
+
+const Rgb kBoard{0x20, 0x30, 0x4a};
+const Rgb kStar{0xff, 0xac, 0x33};
+
+TEST(WindowTest, TheScriptDragsTheTileInTheSoftwareRenderedWindow) {
+    if (!HaveXvfb())
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    Outcome r = Play("software", "software", "540x960");
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find("window 540x960 renderer software"), std::string::npos) << r.log;
+    Picture p(r.png);
+    ASSERT_TRUE(p.ok()) << r.png;
+    ASSERT_EQ(p.w(), 540);
+    ASSERT_EQ(p.h(), 960);
+    // Not blank: the board, the label and the star make many colours.
+    std::set<uint32_t> colours;
+    for (int y = 0; y < p.h(); y += 7) {
+        for (int x = 0; x < p.w(); x += 7) {
+            Rgb c = p.At(x, y);
+            colours.insert(static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b));
+        }
+    }
+    EXPECT_GT(colours.size(), 8u);
+    // The window shows the reference layout at half size: world (200, 300) is
+    // pixel (270 + 100, 480 - 150). The tile left the centre.
+    EXPECT_TRUE(Near(p.At(370, 336), kStar, 24));
+    EXPECT_TRUE(Near(p.At(270, 480), kBoard, 6));
+}
+
+TEST(WindowTest, TheOpenGlEs2RendererDrawsTheSameScene) {
+    if (!HaveXvfb())
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    Outcome r = Play("gles2", "opengles2", "540x960");
+    ASSERT_EQ(r.status, 0) << r.log;
+    if (r.log.find("renderer opengles2") == std::string::npos) {
+        GTEST_SKIP() << "no OpenGL ES 2 on this display: " << r.log;
+    }
+    Picture p(r.png);
+    ASSERT_TRUE(p.ok());
+    EXPECT_TRUE(Near(p.At(370, 336), kStar, 30));
+    EXPECT_TRUE(Near(p.At(270, 480), kBoard, 8));
+}
+
+TEST(WindowTest, TheSoftwareWindowAndTheHeadlessScreenshotHaveTheSameColours) {
+    if (!HaveXvfb())
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    Outcome window = Play("full-window", "software", "1080x1920", "Prefabs/Demo/Showcase");
+    Outcome headless = Play("full-headless", "software", "", "Prefabs/Demo/Showcase");
+    ASSERT_EQ(window.status, 0) << window.log;
+    ASSERT_EQ(headless.status, 0) << headless.log;
+    Picture a(window.png), b(headless.png);
+    ASSERT_TRUE(a.ok());
+    ASSERT_TRUE(b.ok());
+    ASSERT_EQ(a.w(), b.w());
+    ASSERT_EQ(a.h(), b.h());
+    int differing = 0, checked = 0;
+    for (int y = 0; y < a.h(); y += 3) {
+        for (int x = 0; x < a.w(); x += 3) {
+            ++checked;
+            if (!Near(a.At(x, y), b.At(x, y), 3))
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "of " << checked << " pixels";
+}
+
+}  // namespace
