@@ -28,6 +28,19 @@ void Unanswered(const Network::Callback& callback, const char* call, const Json:
     }
 }
 
+/// An integer member of an answer object; false when missing or not a whole number.
+bool ReadInt(const Json::Value& answer, const char* name, int64_t& out) {
+    if (!answer.isObject()) {
+        return false;
+    }
+    auto value = JsonInt(answer[name]);
+    if (!value) {
+        return false;
+    }
+    out = *value;
+    return true;
+}
+
 void Call(const Network::Callback& callback, bool ok, const Json::Value& result) {
     if (callback) {
         callback(ok, result);
@@ -307,27 +320,26 @@ void Network::GetServerTime(Callback callback) {
              if (!ok) {
                  return Call(callback, false, error_msg(ErrorCode::NoNetwork));
              }
-             auto systime = answer.isObject() ? JsonInt(answer["systime"]) : std::nullopt;
-             auto dend = answer.isObject() ? JsonInt(answer["dend"]) : std::nullopt;
-             auto wend = answer.isObject() ? JsonInt(answer["wend"]) : std::nullopt;
-             if (!systime || !dend || !wend) {
+             int64_t systime = 0, dend = 0, wend = 0;
+             if (!ReadInt(answer, "systime", systime) || !ReadInt(answer, "dend", dend) ||
+                 !ReadInt(answer, "wend", wend)) {
                  if (answer.isObject()) {
                      spdlog::warn("GetServerTime: the answer lacks systime, dend or wend");
                  }
                  return Call(callback, false, error_msg(ErrorCode::Unknown));
              }
-             cursertime = *systime;
+             cursertime = systime;
              Json::Value result = answer;
-             bool dayReset = *dend != day_end;
+             bool dayReset = dend != day_end;
              if (dayReset) {
-                 day_end = *dend;
-                 day_end_last = *dend - 86400;
+                 day_end = dend;
+                 day_end_last = dend - 86400;
              }
              result["isDayReset"] = dayReset;
-             bool weekReset = *wend != week_end;
+             bool weekReset = wend != week_end;
              if (weekReset) {
-                 week_end = *wend;
-                 week_end_last = *wend - 604800;
+                 week_end = wend;
+                 week_end_last = wend - 604800;
              }
              result["isWeekReset"] = weekReset;
              Call(callback, true, result);
