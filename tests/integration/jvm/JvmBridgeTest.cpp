@@ -1,6 +1,8 @@
 // The JNI back end against a real JVM and a Java double of the SDK class.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -409,6 +411,10 @@ TEST_F(JvmBridge, TwoPurchasesInARowEachCreditOnlyTheirOwnProduct) {
 
 TEST_F(JvmBridge, LoginPicksGuestFromThePreference) {
     tw::Platform::Reset();
+    // A folder of this test's own: preferences are written to disk.
+    std::string folder = ::testing::TempDir() + "tw-sdk-prefs-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    tw::Platform::SetDataFolder(folder);
     tw::Platform::SetPreference("guest", "1");
     std::vector<std::string> uids;
     SdkFlows::StartLogin([&](std::string uid) { uids.push_back(uid); });
