@@ -11,8 +11,9 @@
 namespace tw {
 
 namespace {
-/// Reports travel in a URL query; a runaway message is cut to a size servers accept.
-constexpr size_t kMaxReportText = 2000;
+/// Reports travel in a URL query; a runaway message is cut so that even fully
+/// escaped text and stack trace stay well inside the 8 KiB URL that servers accept.
+constexpr size_t kMaxReportText = 1000;
 
 std::string Clip(const std::string& text) {
     return text.size() <= kMaxReportText ? text : text.substr(0, kMaxReportText) + "...";

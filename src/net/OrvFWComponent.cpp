@@ -25,4 +25,8 @@ OrvFWComponent* OrvFWComponent::Ensure(Engine& engine) {
     return holder->AddComponent<OrvFWComponent>();
 }
 
+void RegisterNetComponents() {
+    ComponentRegistry::Instance().Add<OrvFWComponent>("OrvFW");
+}
+
 }  // namespace tw

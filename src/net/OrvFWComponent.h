@@ -23,4 +23,7 @@ public:
     static OrvFWComponent* Ensure(Engine& engine);
 };
 
+/// Registers the server client's component types by name ("OrvFW"); idempotent.
+void RegisterNetComponents();
+
 }  // namespace tw

@@ -131,3 +131,18 @@ TEST(ErrorReportsThreads, LinesLoggedOnOtherThreadsAreReportedFromTheMainThread)
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(ErrorReporter, CutsARunawayMessage) {
+    ErrorReporter r;
+    r.device = DeviceInfo{"d", "m", "o", "g"};
+    std::string report =
+        r.Consider(std::string(50000, 'x'), std::string(50000, 's'), LogKind::Error);
+    EXPECT_LT(report.size(), 2200u);
+    EXPECT_NE(report.find("Error: xxx"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tw

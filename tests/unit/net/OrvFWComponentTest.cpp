@@ -68,3 +68,16 @@ TEST(OrvFWComponent, TheRunsClientBringsItsElementAlong) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(OrvFWComponent, IsRegisteredByItsName) {
+    RegisterNetComponents();
+    auto made = ComponentRegistry::Instance().Make("OrvFW");
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->TypeName(), "OrvFW");
+}
+
+}  // namespace
+}  // namespace tw
