@@ -45,6 +45,13 @@ public:
             eventName, Identity(owner, op),
             Handler<Args...>([owner, op](const std::decay_t<Args>&... a) { (owner->*op)(a...); }));
     }
+    template <typename T, typename... Args>
+    static void AddEvent(std::string_view eventName, const T* owner, void (T::*op)(Args...) const) {
+        static_assert(sizeof...(Args) <= 3, "handlers take at most three arguments");
+        Instance().Add(
+            eventName, Identity(owner, op),
+            Handler<Args...>([owner, op](const std::decay_t<Args>&... a) { (owner->*op)(a...); }));
+    }
     /// Subscribes a function under (owner, key); the pair identifies it for removal.
     template <typename... Args>
     static void AddEvent(std::string_view eventName, const void* owner, std::string_view key,
@@ -57,6 +64,11 @@ public:
 
     template <typename T, typename... Args>
     static void RemoveEvent(std::string_view eventName, T* owner, void (T::*op)(Args...)) {
+        Instance().Remove(eventName, Identity(owner, op));
+    }
+    template <typename T, typename... Args>
+    static void RemoveEvent(std::string_view eventName, const T* owner,
+                            void (T::*op)(Args...) const) {
         Instance().Remove(eventName, Identity(owner, op));
     }
     /// Removes a function subscribed under (owner, key) with the argument types Args.

@@ -32,6 +32,7 @@ struct Listener {
                        (c ? "t" : "f"));
     }
     void Throw() { throw std::runtime_error("handler broke"); }
+    void Report() const { log->push_back(name + ":const"); }
 };
 
 TEST_F(EventBus, HandlersRunInSubscriptionOrderWithTheirArguments) {
@@ -92,6 +93,17 @@ TEST_F(EventBus, RemovalMatchesOwnerAndOperationOnly) {
     EventManager::RemoveEvent("E", sameOwner, sameOp);
     EventManager::DispatchEvent("E");
     EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+}
+
+TEST_F(EventBus, ConstOperationsSubscribeAndUnsubscribeToo) {
+    std::vector<std::string> log;
+    const Listener a{&log, "a"};
+    EventManager::AddEvent("E", &a, &Listener::Report);
+    EventManager::DispatchEvent("E");
+    EventManager::RemoveEvent("E", &a, &Listener::Report);
+    EventManager::DispatchEvent("E");
+    EXPECT_EQ(log, (std::vector<std::string>{"a:const"}));
+    EXPECT_FALSE(EventManager::HasEvent("E"));
 }
 
 TEST_F(EventBus, KeyedFunctionsAreIdentifiedByOwnerKeyAndArguments) {
