@@ -133,13 +133,21 @@ void ServerChain::GetLevelConfig(std::function<void(bool)> callback) {
     if (LevelOrder::LoadLocalLevelConfig()) {
         return Done(callback, true);
     }
-    network_.GetLevelConfig([callback](bool ok, const Json::Value& answer) {
-        if (!ok || JsonInt(answer["code"]) != 1) {
+    FetchLevelConfig([callback](bool ok) {
+        if (!ok) {
             LevelOrder::SavaLocalLevelConfig();
-        } else {
-            LevelOrder::ApplyServerLevelConfig(answer);
         }
         Done(callback, true);
+    });
+}
+
+void ServerChain::FetchLevelConfig(std::function<void(bool ok)> done) {
+    network_.GetLevelConfig([done](bool ok, const Json::Value& answer) {
+        if (!ok || JsonInt(answer["code"]) != 1) {
+            return Done(done, false);
+        }
+        LevelOrder::ApplyServerLevelConfig(answer);
+        Done(done, true);
     });
 }
 

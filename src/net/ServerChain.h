@@ -40,6 +40,10 @@ public:
     /// The level order from its file; else from the server's answer when its
     /// code is 1; else from the built-in table. Always callback(true).
     void GetLevelConfig(std::function<void(bool)> callback);
+    /// The server half: asks the server and, for an answer with code 1, makes it
+    /// the level order (stored). done(false) when the request failed or the code
+    /// was not 1; the order is then untouched.
+    void FetchLevelConfig(std::function<void(bool ok)> done);
 
     Network& network() { return network_; }
 

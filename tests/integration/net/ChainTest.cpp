@@ -229,6 +229,31 @@ TEST_F(Chain, TheLevelOrderFallsBackToTheBuiltInTable) {
     }
 }
 
+TEST_F(Chain, TheServerHalfReportsWhetherItTookTheServersOrder) {
+    record().Gender = 2;
+    record().isOrganic = false;
+    bool result = false;
+    bool done = false;
+    chain->FetchLevelConfig([&](bool ok) {
+        result = ok;
+        done = true;
+    });
+    ASSERT_TRUE(RunUntil([&] { return done; }));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(DataManager::Instance().levelConfigs[2], 3);  // the server's second column
+
+    DataManager::Instance().levelConfigs = {{1, 1}};
+    server.Post("/__dev/levelconfig?code=-1");
+    done = false;
+    chain->FetchLevelConfig([&](bool ok) {
+        result = ok;
+        done = true;
+    });
+    ASSERT_TRUE(RunUntil([&] { return done; }));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(DataManager::Instance().levelConfigs.size(), 1u);
+}
+
 TEST_F(Chain, AStoredLevelOrderIsUsedWithoutAskingTheServer) {
     DataManager::Instance().levelConfigs = {{1, 5}, {2, 6}};
     ASSERT_TRUE(DataManager::Instance().SaveLevelConfigs());
