@@ -44,7 +44,21 @@ struct WorldShape {
     std::array<Vec2, 4> corners{};  // box, counter-clockwise when not mirrored
     Vec2 center;
     float radius = 0;
+    Vec2 boundsMin, boundsMax;  // world box around the shape
 };
+
+void SetBounds(WorldShape& s) {
+    if (s.circle) {
+        s.boundsMin = {s.center.x - s.radius, s.center.y - s.radius};
+        s.boundsMax = {s.center.x + s.radius, s.center.y + s.radius};
+        return;
+    }
+    s.boundsMin = s.boundsMax = s.corners[0];
+    for (Vec2 c : s.corners) {
+        s.boundsMin = {std::min(s.boundsMin.x, c.x), std::min(s.boundsMin.y, c.y)};
+        s.boundsMax = {std::max(s.boundsMax.x, c.x), std::max(s.boundsMax.y, c.y)};
+    }
+}
 
 float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
@@ -70,6 +84,7 @@ WorldShape ShapeOf(const TriggerArea& area) {
         float sx = Vec2{m.a, m.b}.Length(), sy = Vec2{m.c, m.d}.Length();
         s.radius = std::fabs(area.radius) * std::max(sx, sy);
         s.degenerate = !(s.radius > kEpsilon) || !std::isfinite(s.radius);
+        SetBounds(s);
         return s;
     }
     Vec2 size = (area.size.x == 0 && area.size.y == 0) ? Vec2{w, h} : area.size;
@@ -79,6 +94,7 @@ WorldShape ShapeOf(const TriggerArea& area) {
         m.Apply(localCenter + Vec2{half.x, half.y}), m.Apply(localCenter + Vec2{-half.x, half.y})};
     float area2 = Cross(s.corners[1] - s.corners[0], s.corners[3] - s.corners[0]);
     s.degenerate = !(std::fabs(area2) > kEpsilon) || !std::isfinite(area2);
+    SetBounds(s);
     return s;
 }
 
@@ -270,7 +286,15 @@ void TriggerWorld::Step() {
     };
     std::vector<Entry> list;
     list.reserve(areas_.size());
-    for (auto& [serial, area] : areas_) list.push_back({area, ShapeOf(*area)});
+    for (auto& [serial, area] : areas_) {
+        WorldShape shape = ShapeOf(*area);
+        if (!shape.degenerate)
+            list.push_back({area, shape});
+    }
+    // Sweep along x: only areas whose world boxes overlap in x are tested.
+    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+        return a.shape.boundsMin.x < b.shape.boundsMin.x;
+    });
 
     struct Event {
         ContactKind kind;
@@ -281,13 +305,19 @@ void TriggerWorld::Step() {
     std::vector<Event> events;
     std::map<Key, Contact> next;
     for (size_t i = 0; i < list.size(); ++i) {
-        for (size_t j = i + 1; j < list.size(); ++j) {
+        const WorldShape& si = list[i].shape;
+        for (size_t j = i + 1; j < list.size() && list[j].shape.boundsMin.x < si.boundsMax.x; ++j) {
+            const WorldShape& sj = list[j].shape;
+            if (sj.boundsMin.y >= si.boundsMax.y || sj.boundsMax.y <= si.boundsMin.y)
+                continue;
             TriggerArea* a = list[i].area;
             TriggerArea* b = list[j].area;
             if (a->element() == b->element())
                 continue;  // one body does not touch itself
-            if (!ShapesOverlap(list[i].shape, list[j].shape))
+            if (!ShapesOverlap(si, sj))
                 continue;
+            if (b->serial_ < a->serial_)
+                std::swap(a, b);
             Key key = KeyOf(*a, *b);
             auto old = contacts_.find(key);
             bool begun = old != contacts_.end() && old->second.begun;
@@ -295,6 +325,9 @@ void TriggerWorld::Step() {
             events.push_back({begun ? ContactKind::Stay : ContactKind::Begin, key, a, b});
         }
     }
+    // Deliver in the order the areas were added, whatever the sweep order.
+    std::sort(events.begin(), events.end(),
+              [](const Event& x, const Event& y) { return x.key < y.key; });
     std::vector<Event> ends;
     for (auto& [key, contact] : contacts_) {
         if (next.count(key) || !contact.begun)
