@@ -39,6 +39,27 @@ std::unique_ptr<GameContext>& Context() {
     return context;
 }
 
+/// True while the game mode drives the SDK stand-in it installed itself (the runner drives
+/// one it installed).
+bool gDrivesStandIn = false;
+Engine* gHookedEngine = nullptr;
+
+void DriveStandIn(Engine& engine) {
+    gDrivesStandIn = true;
+    if (gHookedEngine == &engine) {
+        return;
+    }
+    gHookedEngine = &engine;
+    engine.afterStep.push_back([&engine] {
+        if (!gDrivesStandIn) {
+            return;
+        }
+        if (auto standIn = OrvenaSDK::DesktopStandIn()) {
+            standIn->Update(engine.DeltaTime());
+        }
+    });
+}
+
 /// "1,6,5" → positions 1, 2, 3; false with a reason on anything else.
 bool ParseOrder(const std::string& text, LevelOrderMap* order, std::string* error) {
     std::stringstream in(text);
@@ -166,6 +187,7 @@ bool StartGame(const GameOptions& options, std::string* error) {
         if (!OrvenaSDK::InstallSdkBackend(choice, error)) {
             return false;
         }
+        DriveStandIn(*engine);
     }
     RegisterGameComponents();
     Context() = std::make_unique<GameContext>(*engine);
@@ -196,6 +218,10 @@ bool StartGame(const GameOptions& options, std::string* error) {
 
 void StopGame() {
     Context().reset();
+    if (gDrivesStandIn) {
+        gDrivesStandIn = false;
+        OrvenaSDK::UninstallSdkBackend();
+    }
     GameContext::SetClock({});
 }
 
@@ -228,6 +254,18 @@ bool GameScriptCommand(const std::vector<std::string>& words, std::string* error
             line += Tool::PlainNumber(position) + "=" + Tool::PlainNumber(number);
         }
         Trace::Emit("order", line);
+        return true;
+    }
+    if (command == "sdk") {
+        auto standIn = OrvenaSDK::DesktopStandIn();
+        if (!gDrivesStandIn || !standIn) {
+            *error = "sdk commands need the SDK stand-in (--sdk desktop)";
+            return false;
+        }
+        if (!standIn->ScriptCommand(words, error)) {
+            return false;
+        }
+        standIn->WaitIdle();  // what the answer posts is queued before the next line
         return true;
     }
     *error = "unknown command \"" + command + "\"";

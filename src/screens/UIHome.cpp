@@ -46,7 +46,25 @@ void UIHome::Start() {
             }
         });
     }
+    // Stays subscribed when the screen closes.
+    EventManager::AddEvent(EventName::IsOrganic, this, &UIHome::FillCredentials);
     EventManager::AddEvent(EventName::OnLanguageChange, this, &UIHome::SetTexts);
+}
+
+void UIHome::OnDestroy() {
+    EventManager::RemoveEvent(EventName::IsOrganic, this, &UIHome::FillCredentials);
+    UIBase::OnDestroy();
+}
+
+void UIHome::FillCredentials() {
+    DataManager& data = DataManager::Instance();
+    PlayerData& record = data.playerData;
+    if (!record.UserName.Get().empty()) {
+        return;
+    }
+    record.UserName = record.adid.Get();
+    record.Password = record.adid.Get();
+    data.SavePlayerData();
 }
 
 void UIHome::OnCloseUI() {

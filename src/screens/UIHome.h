@@ -1,7 +1,8 @@
 #pragma once
 // The title screen "UIHome" (first version): the game's name and the start
-// button that takes the player into the right play position under the HUD.
-// Settings, login and the texts' language refresh come with the full screen.
+// button that takes the player into the right play position under the HUD; it
+// names the server account after the attribution id. Settings and login come
+// with the full screen.
 
 #include "core/UIBase.h"
 
@@ -25,6 +26,9 @@ public:
     void OnOpenUI() override;
     void Start() override;
     void OnCloseUI() override;
+    void OnDestroy() override;
+    /// The attribution answer names the account when it has no name yet.
+    void FillCredentials();
 
 private:
     void SetTexts();

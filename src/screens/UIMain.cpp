@@ -33,11 +33,24 @@ void UIMain::Start() {
     // The HUD listens for the rest of the run, also while hidden.
     EventManager::AddEvent(EventName::OnPlayerDataChange, this, &UIMain::OnPlayerDataChange);
     EventManager::AddEvent(EventName::OnLanguageChange, this, &UIMain::OnLanguegeChange);
+    EventManager::AddEvent(EventName::IsOrganic, this, &UIMain::FillCredentials);
+}
+
+void UIMain::FillCredentials() {
+    DataManager& data = DataManager::Instance();
+    PlayerData& record = data.playerData;
+    if (!record.UserName.Get().empty()) {
+        return;
+    }
+    record.UserName = record.adid.Get();
+    record.Password = record.adid.Get();
+    data.SavePlayerData();
 }
 
 void UIMain::OnDestroy() {
     EventManager::RemoveEvent(EventName::OnPlayerDataChange, this, &UIMain::OnPlayerDataChange);
     EventManager::RemoveEvent(EventName::OnLanguageChange, this, &UIMain::OnLanguegeChange);
+    EventManager::RemoveEvent(EventName::IsOrganic, this, &UIMain::FillCredentials);
     UIBase::OnDestroy();
 }
 

@@ -18,6 +18,8 @@ public:
 
     void OnLanguegeChange();
     void OnPlayerDataChange();
+    /// The attribution answer names the account when it has no name yet.
+    void FillCredentials();
 
     void OnCreateUI() override;
     void OnOpenUI() override;
