@@ -180,12 +180,13 @@ void Network::SendOnce(const std::shared_ptr<PostState>& state) {
 }
 
 std::optional<int64_t> JsonInt(const Json::Value& value) {
-    if (value.isIntegral()) {
+    if (value.isInt64()) {
         return value.asInt64();
     }
     if (value.isDouble()) {
         double d = value.asDouble();
-        if (d == static_cast<double>(static_cast<int64_t>(d))) {
+        // Whole numbers only, and only where the conversion is defined.
+        if (d >= -9.0e18 && d <= 9.0e18 && d == static_cast<double>(static_cast<int64_t>(d))) {
             return static_cast<int64_t>(d);
         }
         return std::nullopt;

@@ -157,6 +157,9 @@ TEST(JsonInt, ReadsNumbersAndDecimalText) {
     EXPECT_FALSE(JsonInt(Json::Value(2.5)).has_value());
     EXPECT_FALSE(JsonInt(Json::Value()).has_value());
     EXPECT_FALSE(JsonInt(Json::Value("")).has_value());
+    EXPECT_FALSE(JsonInt(Json::Value(Json::UInt64(18446744073709551615ull))).has_value());
+    EXPECT_FALSE(JsonInt(Json::Value(1e300)).has_value());
+    EXPECT_FALSE(JsonInt(Json::Value("99999999999999999999")).has_value());
 }
 
 }  // namespace
