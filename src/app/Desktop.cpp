@@ -122,7 +122,13 @@ bool SaveWindowShot(SDL_Renderer* r, const std::string& file, std::string* error
     return ok;
 }
 
+double lastStartup = 0;
+
 }  // namespace
+
+double LastStartupSeconds() {
+    return lastStartup;
+}
 
 std::string DesktopLocaleTag() {
     std::string tag;
@@ -138,6 +144,8 @@ std::string DesktopLocaleTag() {
 }
 
 int RunDesktop(const AppOptions& options) {
+    Uint64 started = SDL_GetPerformanceCounter();
+    lastStartup = 0;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -386,6 +394,11 @@ int RunDesktop(const AppOptions& options) {
                 running = false;
             }
             SDL_RenderPresent(sdlRenderer);
+            if (lastStartup == 0) {
+                lastStartup = static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                              static_cast<double>(SDL_GetPerformanceFrequency());
+                spdlog::info("window: first frame after {:.0f} ms", lastStartup * 1000);
+            }
 
             // Pacing when the display does not: sleep off the rest of the frame.
             int target = Platform::TargetFrameRate();

@@ -13,6 +13,9 @@ namespace tw {
 /// set). Exit codes as the headless runner: 0 done, 1 could not start, 2 bad script.
 int RunDesktop(const AppOptions& options);
 
+/// Seconds from the start of the last RunDesktop to its first presented frame.
+double LastStartupSeconds();
+
 /// The language tag of the desktop's preferred locale ("zh-TW"), "" if unknown.
 std::string DesktopLocaleTag();
 
