@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/ScriptPlayer.h"
 #include "core/DataManager.h"
 #include "core/DataPath.h"
 #include "core/GameContext.h"
@@ -20,6 +21,8 @@
 #include "engine/Trace.h"
 #include "engine/Tween.h"
 #include "levels/toolkit/PlaceholderLevel.h"
+#include "net/HttpTransport.h"
+#include "net/Network.h"
 #include "options/UIGender.h"
 #include "options/UIRate.h"
 #include "screens/UIHome.h"
@@ -175,6 +178,10 @@ bool StartGame(const GameOptions& options, std::string* error) {
         return false;
     }
     StopGame();
+    if (!options.server.empty() && !Network::UseServer(options.server)) {
+        *error = "--server wants a base URL that ends with /";
+        return false;
+    }
     if (options.headless) {
         GameContext::SetClock(
             [engine] { return kHeadlessEpoch + static_cast<int64_t>(engine->Time()); });
@@ -254,6 +261,33 @@ bool GameScriptCommand(const std::vector<std::string>& words, std::string* error
             line += Tool::PlainNumber(position) + "=" + Tool::PlainNumber(number);
         }
         Trace::Emit("order", line);
+        return true;
+    }
+    if (command == "net-wait") {
+        double seconds = 10;
+        if (words.size() > 2 || (words.size() == 2 && !ParseNumber(words[1], &seconds))) {
+            *error = "usage: net-wait [SECONDS]";
+            return false;
+        }
+        Engine* engine = Engine::Current();
+        if (!engine) {
+            *error = "no engine";
+            return false;
+        }
+        // Frames go on (1/60 s each) until no server request is in flight; the socket wait
+        // between frames lets a reply arrive however fast the frames run.
+        HttpTransport& transport = Network::Instance().transport();
+        const int limit = static_cast<int>(seconds * 60);
+        int frames = 0;
+        while (transport.InFlight() > 0 && frames < limit) {
+            transport.Wait(5);
+            engine->Step(1.0f / 60.0f);
+            ++frames;
+        }
+        if (transport.InFlight() > 0) {
+            *error = "server requests still running after " + Tool::PlainNumber(seconds) + " s";
+            return false;
+        }
         return true;
     }
     if (command == "sdk") {

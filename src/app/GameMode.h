@@ -20,6 +20,9 @@
 //       malformed command. Commands:
 //         record   prints "record FIELD=VALUE" for every record field, in declaration order
 //         order    prints "order POSITION=NUMBER ..." (one line, positions in order)
+//         net-wait [SECONDS]
+//                  steps frames until no server request is in flight (default at most
+//                  10 s of game time; an error when they still run then)
 //         sdk ...  goes to the SDK stand-in when the game mode installed it (see
 //                  sdk/DesktopSdk.h: attribution ADID ORGANIC NETWORK, reward, close, ...);
 //                  the game mode then also steps the stand-in once per frame

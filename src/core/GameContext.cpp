@@ -17,6 +17,7 @@
 #include "engine/Fields.h"
 #include "engine/Layout.h"
 #include "engine/Platform.h"
+#include "net/Network.h"
 
 namespace tw {
 
@@ -47,6 +48,7 @@ void GameContext::ResetInstances() {
     EventManager::ResetInstance();
     DataManager::ResetInstance();
     UGUIEventListener::ClickListenerHandle = nullptr;
+    Network::SetInstance(nullptr);
 }
 
 GameContext::GameContext(Engine& engine) : engine_(engine) {

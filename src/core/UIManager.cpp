@@ -8,9 +8,8 @@
 // position opens, so a level always starts fresh.
 //
 // The launch sequence runs in Start (once, before the first frame). The SDK,
-// analytics and vibration go through the SDK bridge; the server chain goes
-// through ServerChain, which fails every call the way a device without
-// network does until the server client is wired in.
+// analytics and vibration go through the SDK bridge; the server chain is the
+// server client's ServerChain, made with the run's Network on first use.
 
 #include "core/UIManager.h"
 
@@ -44,6 +43,7 @@
 #include "engine/Tween.h"
 #include "net/HttpTransport.h"
 #include "net/Network.h"
+#include "net/ServerChain.h"
 #include "sdk/OrvenaApp.h"
 #include "sdk/SdkFlows.h"
 
@@ -85,25 +85,6 @@ Element* BuildNamed(const std::string& path, Element* parent, const std::string&
 }
 
 }  // namespace
-
-// The server chain until the server client provides one: every call fails the way it
-// fails on a device without network, so the game goes on with its local state.
-class ServerChain {
-public:
-    void Login(const std::function<void(bool)>&) {}
-    void LoginServer(const std::function<void(bool)>&) {}
-    void LoadData(const std::function<void(bool)>&) {}
-    void GetSeverTime() {}
-    void GetSeverTimeNow(const std::function<void(int64_t)>& callBack) {
-        if (callBack) {
-            callBack(0);
-        }
-    }
-    void SaveData() {}
-    void GetWeekEnd(const std::function<void(int64_t)>&) {}
-    /// The server's level configuration; false when the request failed.
-    void GetLevelConfig(const std::function<void(bool ok)>& done) { done(false); }
-};
 
 UIManager::UIManager() : shieldLevel(LevelOrder::shieldLevel()) {
     levelStartTime = GameContext::Now();
@@ -555,20 +536,7 @@ void UIManager::ShowTips(const std::string& tips, float staryTime) {
 // --- level order --------------------------------------------------------------------
 
 void UIManager::GetLevelConfig(std::function<void(bool)> callback) {
-    if (LevelOrder::LoadLocalLevelConfig()) {
-        if (callback) {
-            callback(true);
-        }
-        return;
-    }
-    Chain().GetLevelConfig([callback](bool ok) {
-        if (!ok) {
-            LevelOrder::SavaLocalLevelConfig();
-        }
-        if (callback) {
-            callback(true);
-        }
-    });
+    Chain().GetLevelConfig(std::move(callback));
 }
 
 void UIManager::AddLevelConfig(double id, double level) {
@@ -583,7 +551,10 @@ void UIManager::SavaLocalLevelConfig() {
 
 ServerChain& UIManager::Chain() {
     if (!chain_) {
-        chain_ = std::make_unique<ServerChain>();
+        chain_ = std::make_unique<ServerChain>(DataManager::Instance(), Network::Instance(),
+                                               [](std::string name, std::string value) {
+                                                   OrvenaSDK::OrvenaApp::CustomEvent(name, value);
+                                               });
     }
     return *chain_;
 }

@@ -28,6 +28,8 @@ while [ -f "$dir/$name.$part.script" ]; do
   script="$dir/$name.$part.script"
   expect="$dir/$name.$part.expect"
   args=$(sed -n 's/^# args: //p' "$script" | head -1)
+  # No server answers unless a scenario names one: every call fails as without network.
+  case " $args " in *" --server "*) ;; *) args="$args --server http://127.0.0.1:9/" ;; esac
   while read -r op file; do
     [ -n "$op" ] || continue
     target="$data/$file"

@@ -19,6 +19,8 @@
 #include "core/UIManager.h"
 #include "engine/Files.h"
 #include "engine/Layout.h"
+#include "net/HttpTransport.h"
+#include "net/Network.h"
 #include "sdk/OrvenaApp.h"
 #include "spine_fixture.h"
 
@@ -74,6 +76,8 @@ protected:
         sdk = std::make_shared<RecordingSdk>();
         OrvenaSDK::OrvenaApp::SetBackend(sdk);
         GameContext::SetClock([this] { return clockNow; });
+        // No server answers here: every call fails the way it does without network.
+        Network::UseServer("http://127.0.0.1:9/");
         // A first scene without the title screen (it lives in another area).
         Layout("Prefabs/MainScene", R"({ "format": 1, "root": { "name": "MainScene",
             "size": [1080, 1920], "children": [
@@ -95,6 +99,7 @@ protected:
         game.reset();
         OrvenaSDK::OrvenaApp::SetBackend(nullptr);
         GameContext::SetClock({});
+        Network::UseServer("");
         Files::SetAssetRoots(savedRoots_);
         Layouts::ClearCache();
         std::error_code ec;
@@ -129,6 +134,16 @@ protected:
         game.reset();
         Frames(1);
         ui = nullptr;
+    }
+
+    /// Runs frames until no server request is in flight (at most 10 s of game time).
+    void SettleNetwork() {
+        HttpTransport& transport = Network::Instance().transport();
+        for (int i = 0; i < 600 && transport.InFlight() > 0; ++i) {
+            transport.Wait(5);
+            Frames(1);
+        }
+        ASSERT_EQ(transport.InFlight(), 0u) << "server requests still running";
     }
 
     /// Writes a record of this gender and a level order of these level numbers.

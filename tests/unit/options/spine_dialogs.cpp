@@ -90,6 +90,8 @@ TEST_F(Dialogs, ConfirmingBuildsTheOrderAndARelaunchKeepsEverything) {
         ASSERT_NE(dialog, nullptr);
         Click(dialog->element()->Find(c.toggle));
         Click(dialog->btnConfirm->element());
+        EXPECT_TRUE(ui->GetUIIsOpened("UIGender")) << "open until the order is there";
+        SettleNetwork();
 
         EXPECT_FALSE(ui->GetUIIsOpened("UIGender"));
         EXPECT_TRUE(Traced("destroy UIGender"));
