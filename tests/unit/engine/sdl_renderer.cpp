@@ -12,8 +12,10 @@
 #include "engine/Image.h"
 #include "engine/RawImage.h"
 #include "engine/RectMask.h"
+#include "engine/Text.h"
 #include "engine/sdl/MeshGraphic.h"
 #include "engine/sdl/Renderer.h"
+#include "engine/sdl/Sprites.h"
 
 namespace tw {
 namespace {
@@ -22,14 +24,14 @@ struct Rgba {
     int r, g, b, a;
 };
 
-/// A 200 x 200 software target showing world units 1:1 (origin at its centre).
+/// A 400 x 400 software target showing world units 1:1 (origin at its centre).
 class Target {
 public:
     Target() {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 400, 400, 32, SDL_PIXELFORMAT_ARGB8888);
         sdl_ = SDL_CreateSoftwareRenderer(surface_);
         renderer_ = std::make_unique<sdl::Renderer>(sdl_);
-        mapping_.screenWidth = mapping_.screenHeight = 200;
+        mapping_.screenWidth = mapping_.screenHeight = 400;
         mapping_.scale = 1;
     }
     ~Target() {
@@ -45,7 +47,7 @@ public:
     }
     /// The pixel at a world point (y up).
     Rgba At(float x, float y) const {
-        int px = static_cast<int>(100 + x), py = static_cast<int>(100 - y);
+        int px = static_cast<int>(200 + x), py = static_cast<int>(200 - y);
         auto* row = static_cast<const Uint32*>(surface_->pixels) + py * (surface_->pitch / 4);
         Uint32 p = row[px];
         return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
@@ -99,6 +101,188 @@ TEST(SdlRenderer, ATexturedPictureRotatesToo) {
     t.Draw(engine.Root());
     EXPECT_TRUE(IsBlack(t.At(50, 0)));
     EXPECT_TRUE(IsRed(t.At(0, 50)));
+}
+
+TEST(SdlRenderer, GroupAlphaMultipliesDownTheSubtree) {
+    struct Case {
+        float outer, inner;
+        bool innerIgnoresParents;
+        int expectedGrey;
+    };
+    const Case cases[] = {
+        {1, 1, false, 255},
+        {0.5f, 1, false, 128},
+        {0.5f, 0.5f, false, 64},
+        {0.25f, 0.5f, true, 128},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        Target t;
+        Element* outer = engine.Root()->CreateChild("outer");
+        outer->AddComponent<CanvasGroup>()->alpha = c.outer;
+        Element* inner = outer->CreateChild("inner");
+        auto* g = inner->AddComponent<CanvasGroup>();
+        g->alpha = c.inner;
+        g->ignoreParentGroups = c.innerIgnoresParents;
+        Box(inner, "white", {0, 0}, {50, 50}, Color::White());
+        t.Draw(engine.Root());
+        EXPECT_NEAR(t.At(0, 0).r, c.expectedGrey, 2) << c.outer << " " << c.inner;
+    }
+}
+
+TEST(SdlRenderer, LaterSiblingsDrawInFrontAndInactiveOnesNotAtAll) {
+    Engine engine;
+    Target t;
+    Box(engine.Root(), "red", {0, 0}, {100, 100}, {1, 0, 0, 1});
+    Element* blue = Box(engine.Root(), "blue", {25, 0}, {50, 50}, {0, 0, 1, 1});
+    t.Draw(engine.Root());
+    EXPECT_GT(t.At(25, 0).b, 200);
+    EXPECT_TRUE(IsRed(t.At(-25, 0)));
+    blue->SetActive(false);
+    t.Draw(engine.Root());
+    EXPECT_TRUE(IsRed(t.At(25, 0)));
+    blue->SetActive(true);
+    blue->SetAsFirstSibling();
+    t.Draw(engine.Root());
+    EXPECT_TRUE(IsRed(t.At(25, 0)));
+}
+
+TEST(SdlRenderer, PivotAndScalePlaceTheRectangle) {
+    Engine engine;
+    Target t;
+    Element* e = Box(engine.Root(), "box", {0, 0}, {40, 40}, {1, 0, 0, 1});
+    e->SetPivot({0, 0});  // grows up and right from the position
+    t.Draw(engine.Root());
+    EXPECT_TRUE(IsRed(t.At(20, 20)));
+    EXPECT_TRUE(IsBlack(t.At(-10, -10)));
+    e->SetLocalScale({2, 2, 1});
+    t.Draw(engine.Root());
+    EXPECT_TRUE(IsRed(t.At(70, 70)));
+}
+
+TEST(SdlRenderer, ARawImageIsUploadedOnlyWhenItsPixelsChange) {
+    Engine engine;
+    Target t;
+    Element* e = engine.Root()->CreateChild("raw");
+    e->SetSize({20, 40});
+    Texture2D* tex = e->AddComponent<RawImage>()->CreateTexture(1, 2);
+    tex->SetPixel(0, 0, {255, 0, 0, 255});  // row 0 is the bottom
+    tex->SetPixel(0, 1, {0, 255, 0, 255});
+    t.Draw(engine.Root());
+    EXPECT_EQ(t.renderer().stats().uploads, 1);
+    EXPECT_TRUE(IsRed(t.At(0, -10)));
+    EXPECT_GT(t.At(0, 10).g, 200);
+    t.Draw(engine.Root());
+    EXPECT_EQ(t.renderer().stats().uploads, 0);
+    tex->SetPixel(0, 1, {0, 0, 255, 255});
+    t.Draw(engine.Root());
+    EXPECT_EQ(t.renderer().stats().uploads, 1);
+    EXPECT_GT(t.At(0, 10).b, 200);
+}
+
+TEST(SdlRenderer, ARectMaskClipsItsChildrenButNotItself) {
+    Engine engine;
+    Target t;
+    Element* panel = Box(engine.Root(), "panel", {0, 0}, {100, 100}, {0, 0, 1, 1});
+    panel->AddComponent<RectMask>();
+    Box(panel, "wide", {0, 0}, {300, 20}, {1, 0, 0, 1});
+    t.Draw(engine.Root());
+    EXPECT_TRUE(IsRed(t.At(40, 0)));
+    EXPECT_TRUE(IsBlack(t.At(80, 0)));
+    EXPECT_GT(t.At(0, 40).b, 200);
+}
+
+TEST(SdlRenderer, AMaskShowsItsSubtreeOnlyWithinItsPicture) {
+    sdl::InstallAssetProviders();
+    Engine engine;
+    Target t;
+    Element* lens = engine.Root()->CreateChild("lens");
+    lens->SetSize({280, 280});
+    lens->AddComponent<Image>()->sprite = {"Atlas/Demo", "lensMask"};  // a disc
+    lens->AddComponent<Mask>()->showMaskGraphic = false;
+    Box(lens, "under", {0, 0}, {280, 280}, {1, 0, 0, 1});
+    t.Draw(engine.Root());
+    EXPECT_TRUE(IsRed(t.At(0, 0)));
+    EXPECT_TRUE(IsRed(t.At(90, 90)));      // inside the disc (radius 138)
+    EXPECT_TRUE(IsBlack(t.At(130, 130)));  // inside the square, outside the disc
+    EXPECT_EQ(t.renderer().stats().masks, 1);
+}
+
+TEST(SdlRenderer, AMissingSpriteDrawsAPlaceholderInsteadOfNothing) {
+    sdl::InstallAssetProviders();
+    Engine engine;
+    Target t;
+    Element* e = engine.Root()->CreateChild("missing");
+    e->SetSize({64, 64});
+    e->AddComponent<Image>()->sprite = {"Atlas/Demo", "doesNotExist"};
+    t.Draw(engine.Root());
+    bool magenta = false;
+    for (int x = -30; x <= 30; x += 3)
+        magenta = magenta || (t.At(static_cast<float>(x), 0).r > 200 &&
+                              t.At(static_cast<float>(x), 0).b > 200);
+    EXPECT_TRUE(magenta);
+    t.Draw(engine.Root());  // the second frame reuses the placeholder
+    EXPECT_EQ(t.renderer().CachedTextures(), 1u);
+}
+
+TEST(SdlRenderer, AFramedPictureLeavesItsHoleOpen) {
+    Engine engine;
+    Target t;
+    Element* e = engine.Root()->CreateChild("frame");
+    e->SetSize({200, 200});
+    auto* f = e->AddComponent<FramedPicture>();
+    f->color = {1, 0, 0, 1};
+    f->holeCenter = {20, 0};
+    f->holeSize = {60, 100};
+    t.Draw(engine.Root());
+    EXPECT_TRUE(IsBlack(t.At(20, 0)));
+    EXPECT_TRUE(IsBlack(t.At(45, 45)));
+    EXPECT_TRUE(IsRed(t.At(-40, 0)));
+    EXPECT_TRUE(IsRed(t.At(20, 60)));
+    EXPECT_EQ(t.renderer().stats().meshes, 1);
+}
+
+TEST(SdlRenderer, TextIsDrawnInsideItsRectangleOnTheAlignedSide) {
+    sdl::InstallAssetProviders();
+    Engine engine;
+    Target t;
+    Element* e = engine.Root()->CreateChild("text");
+    e->SetSize({300, 60});
+    auto* text = e->AddComponent<Text>();
+    text->text = "Level 开始";
+    text->fontSize = 40;
+    auto litColumns = [&](float x0, float x1) {
+        int lit = 0;
+        for (float x = x0; x < x1; x += 2) {
+            for (float y = -28; y < 28; y += 2) lit += t.At(x, y).r > 128 ? 1 : 0;
+        }
+        return lit;
+    };
+    text->alignment = TextAnchor::MiddleLeft;
+    t.Draw(engine.Root());
+    ASSERT_EQ(t.renderer().stats().texts, 1);
+    EXPECT_GT(litColumns(-150, -50), 10);
+    EXPECT_EQ(litColumns(100, 150), 0);
+    text->SetAlignment(TextAnchor::MiddleRight);
+    t.Draw(engine.Root());
+    EXPECT_EQ(litColumns(-150, -100), 0);
+    EXPECT_GT(litColumns(50, 150), 10);
+    EXPECT_EQ(litColumns(-200, -152) + litColumns(152, 200), 0);
+}
+
+TEST(SdlRenderer, AFadingTextIsRenderedOnceAndRecolouredWhenDrawn) {
+    sdl::InstallAssetProviders();
+    Engine engine;
+    Target t;
+    Element* e = engine.Root()->CreateChild("text");
+    e->SetSize({300, 60});
+    auto* text = e->AddComponent<Text>();
+    text->text = "Tips";
+    for (float a : {1.0f, 0.75f, 0.5f, 0.25f}) {
+        text->color.a = a;
+        t.Draw(engine.Root());
+    }
+    EXPECT_EQ(t.renderer().texts().size(), 1u);
 }
 
 }  // namespace
