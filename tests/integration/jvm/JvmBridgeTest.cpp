@@ -538,7 +538,16 @@ TEST_F(JvmBridge, TenThousandCallsLeaveLocalRefsMemoryAndListenersFlat) {
             OrvenaApp::Vibrator({100, 20, 100, 30});
         }
     };
-    batch(2000);  // warm-up: JIT, method and interface caches
+    // Listeners wait for the Java collector to run their finalizers; memory is compared
+    // after a collection on both sides.
+    auto collect = [] {
+        ResetListenerInstances();
+        Control("forgetListeners", "()V");
+        Control("collect", "()V");
+    };
+    // Warm-up of the same size: JIT, caches, and the allocator reaching its working size.
+    batch(10000);
+    collect();
 
     JNIEnv* env = Env();
     ASSERT_EQ(env->PushLocalFrame(8), 0);
@@ -546,23 +555,22 @@ TEST_F(JvmBridge, TenThousandCallsLeaveLocalRefsMemoryAndListenersFlat) {
     const long long callsBefore = CallCount();
     const long rssBefore = ResidentKb();
     batch(10000);
-    const long rssAfter = ResidentKb();
     jobject b = env->NewLocalRef(control);
     const auto gap = reinterpret_cast<intptr_t>(b) - reinterpret_cast<intptr_t>(a);
     env->PopLocalFrame(nullptr);
+    const int64_t heldBeforeCollection = JniBackend::LiveListeners();
+    collect();
+    const long rssAfter = ResidentKb();
 
     EXPECT_EQ(CallCount() - callsBefore, 50000);
     EXPECT_EQ(gap, static_cast<intptr_t>(sizeof(void*))) << "local references were left behind";
-    EXPECT_LT(rssAfter - rssBefore, 8 * 1024)
+    EXPECT_LT(rssAfter - rssBefore, 2 * 1024)
         << "resident memory grew by " << rssAfter - rssBefore << " kB over 10,000 rounds";
     std::printf("[ memory ] resident %ld kB -> %ld kB over 10,000 rounds (50,000 calls)\n",
                 rssBefore, rssAfter);
-
     // Every listener the double dropped is released once Java collects its proxy.
-    ResetListenerInstances();
-    Control("forgetListeners", "()V");
-    Control("collect", "()V");
     EXPECT_LT(JniBackend::LiveListeners(), 50) << "listeners still held";
-    std::printf("[ memory ] native listeners still held after collection: %lld\n",
+    std::printf("[ memory ] native listeners held: %lld before collection, %lld after\n",
+                static_cast<long long>(heldBeforeCollection),
                 static_cast<long long>(JniBackend::LiveListeners()));
 }
