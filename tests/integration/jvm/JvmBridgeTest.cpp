@@ -14,6 +14,7 @@
 #include "core/EventManager.h"
 #include "engine/Platform.h"
 #include "sdk/OrvenaApp.h"
+#include "sdk/SdkBackends.h"
 #include "sdk/SdkFlows.h"
 #include "sdk/jni/JniBackend.h"
 
@@ -573,4 +574,16 @@ TEST_F(JvmBridge, TenThousandCallsLeaveLocalRefsMemoryAndListenersFlat) {
     std::printf("[ memory ] native listeners held: %lld before collection, %lld after\n",
                 static_cast<long long>(heldBeforeCollection),
                 static_cast<long long>(JniBackend::LiveListeners()));
+}
+
+TEST_F(JvmBridge, TheJniChoiceRunsAgainstTheClassesOnTheClassPath) {
+    std::string error;
+    ASSERT_TRUE(InstallSdkBackend({"jni", TW_JVM_TEST_CLASSES, ""}, &error)) << error;
+    EXPECT_EQ(DesktopStandIn(), nullptr);
+    OrvenaApp::CustomEvent("Opentopup", "1");
+    EXPECT_EQ(TakeCalls(),
+              std::vector<std::string>{"Event String:CUSTOM String:Opentopup String:1"});
+    UninstallSdkBackend();
+    OrvenaApp::CustomEvent("Opentopup", "1");
+    EXPECT_TRUE(TakeCalls().empty());
 }
