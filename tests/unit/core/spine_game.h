@@ -100,6 +100,7 @@ protected:
         OrvenaSDK::OrvenaApp::SetBackend(nullptr);
         GameContext::SetClock({});
         Network::UseServer("");
+        Network::SetInstance(nullptr);  // no client may outlive the test
         Files::SetAssetRoots(savedRoots_);
         Layouts::ClearCache();
         std::error_code ec;
