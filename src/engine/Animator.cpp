@@ -503,8 +503,9 @@ void Animator::Update(float dt) {
 void Animator::Describe(FieldIO& io) {
     Json::Value states = states_;
     io.Field("states", states);
-    if (states != states_)
-        SetStates(states);
+    std::string why;
+    if (states != states_ && !SetStates(states, &why))
+        io.Fail("states", why);
     io.Field("defaultState", defaultState);
     io.Field("speed", speed);
 }
@@ -565,8 +566,9 @@ void SequencePlayer::Update(float dt) {
 void SequencePlayer::Describe(FieldIO& io) {
     Json::Value sequences = sequences_;
     io.Field("sequences", sequences);
-    if (sequences != sequences_)
-        SetSequences(sequences);
+    std::string why;
+    if (sequences != sequences_ && !SetSequences(sequences, &why))
+        io.Fail("sequences", why);
     io.Field("speed", speed);
 }
 

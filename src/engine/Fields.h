@@ -64,6 +64,10 @@ public:
     /// Structured data a component parses itself (animation states and the like).
     virtual void Field(const char* name, Json::Value& v) = 0;
 
+    /// A component reports a field whose value it cannot take (a layout load
+    /// turns this into a load error; elsewhere it is only logged).
+    virtual void Fail(const char* name, const std::string& why) { (void)name, (void)why; }
+
     /// Enums travel as their integer value.
     template <class E>
     void Enum(const char* name, E& v) {

@@ -44,6 +44,7 @@ bool NamedEnumField(FieldIO& io, const Component& owner, const char* name, int& 
     spdlog::error("{} on '{}': field '{}' has unknown value '{}' (one of: {}); kept '{}'",
                   owner.TypeName(), owner.element() ? owner.element()->Path() : "?", name, text,
                   allowed, before);
+    io.Fail(name, "unknown value '" + text + "' (one of: " + allowed + ")");
     return false;
 }
 

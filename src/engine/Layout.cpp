@@ -175,6 +175,9 @@ public:
     void Field(const char* n, Json::Value& v) override {
         Get(n, [&](const Json::Value& j) { return v = j, true; });
     }
+    void Fail(const char* n, const std::string& why) override {
+        ctx_.Error(where_, std::string("field '") + n + "': " + why);
+    }
 
 private:
     template <class F>

@@ -89,6 +89,10 @@ TEST_F(Layouts_, ErrorsNameTheFileTheElementAndTheField) {
         {R"({"root":{}})", "not a layout"},
         {R"({"format":1,"root":{"name":"R","components":[{"type":"Widget","tint":"#12"}]}})",
          "field 'tint' has a bad value"},
+        {R"({"format":1,"root":{"name":"R","components":[{"type":"Image","imageType":"Round"}]}})",
+         "R component Image: field 'imageType': unknown value 'Round'"},
+        {R"({"format":1,"root":{"name":"R","components":[{"type":"Animator","states":7}]}})",
+         "R component Animator: field 'states': "},
     };
     for (auto& c : cases) {
         std::string err;
