@@ -186,8 +186,7 @@ TEST_F(Graphics, LayoutsSetEnumFieldsByName) {
         { "name": "grid", "components": [ { "type": "GridLayout", "constraint": "FixedRowCount",
                                             "constraintCount": 2, "childAlignment": "LowerRight" } ] },
         { "name": "area", "components": [ { "type": "TriggerArea", "shape": "Circle",
-                                            "radius": 30 } ] },
-        { "name": "odd", "components": [ { "type": "Text", "alignment": "Sideways" } ] } ] } })",
+                                            "radius": 30 } ] } ] } })",
                              &err);
     ASSERT_NE(built, nullptr) << err;
     auto* img = built->Find("img")->GetComponent<Image>();
@@ -201,8 +200,15 @@ TEST_F(Graphics, LayoutsSetEnumFieldsByName) {
     EXPECT_EQ(grid->constraint, GridLayout::Constraint::FixedRowCount);
     EXPECT_EQ(grid->childAlignment, TextAnchor::LowerRight);
     EXPECT_EQ(built->Find("area")->GetComponent<TriggerArea>()->shape, TriggerArea::Shape::Circle);
-    EXPECT_EQ(built->Find("odd")->GetComponent<Text>()->alignment, TextAnchor::UpperLeft)
-        << "an unknown name is logged and the default kept";
+    std::string oddErr;
+    EXPECT_EQ(BuildLayout(R"({ "format": 1, "root": { "name": "UI", "children": [
+        { "name": "odd", "components": [ { "type": "Text", "alignment": "Sideways" } ] } ] } })",
+                          &oddErr),
+              nullptr)
+        << "an unknown name fails the layout";
+    EXPECT_NE(oddErr.find("UI/odd component Text: field 'alignment': unknown value 'Sideways'"),
+              std::string::npos)
+        << oddErr;
 
     Element* copy = built->Find("txt")->Clone(built.get());
     ASSERT_NE(copy, nullptr);
