@@ -375,6 +375,7 @@ int RunDesktop(const AppOptions& options) {
             const ScreenMapping& m = engine.input().mapping();
             if (!player)
                 renderer.DrawTree(overlay.hint.get(), m);
+            renderer.DrawDebug();
             if (showHelp)
                 renderer.DrawTree(overlay.help.get(), m);
 

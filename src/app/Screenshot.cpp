@@ -41,6 +41,7 @@ bool SaveScreenshot(Engine& engine, const std::string& png, std::string* error) 
         SDL_SetRenderDrawColor(r, 24, 24, 30, 255);
         SDL_RenderClear(r);
         renderer.DrawTree(engine.Root(), ScreenMapping::Fit(1080, 1920));
+        renderer.DrawDebug();
         SDL_RenderPresent(r);
     }
     if (IMG_SavePNG(surface, png.c_str()) != 0) {

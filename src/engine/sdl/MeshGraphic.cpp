@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/Audio.h"
 #include "engine/Element.h"
 
 namespace tw {
@@ -102,7 +103,10 @@ void RegisterRuntimeComponents() {
     if (done)
         return;
     done = true;
-    ComponentRegistry::Instance().Add<FramedPicture>("FramedPicture");
+    auto& r = ComponentRegistry::Instance();
+    r.Add<FramedPicture>("FramedPicture");
+    if (!r.Has("AudioSource"))
+        r.Add<AudioSource>("AudioSource");
 }
 
 }  // namespace tw

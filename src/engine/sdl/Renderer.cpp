@@ -17,6 +17,7 @@
 #include "engine/RawImage.h"
 #include "engine/RectMask.h"
 #include "engine/Text.h"
+#include "engine/sdl/DebugDraw.h"
 #include "engine/sdl/MeshGraphic.h"
 #include "engine/sdl/Sprites.h"
 
@@ -167,6 +168,30 @@ void Renderer::DrawTree(const Element* root, const ScreenMapping& m) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (frame_ % 60 == 0)
         Evict();
+}
+
+void Renderer::DrawDebug() {
+    const Affine2 screen{1, 0, 0, -1, 0, 0};  // local y up -> pixels y down, origin top left
+    for (const DebugDraw::Item& item : DebugDraw::Items()) {
+        SDL_Color c = ToSdl(item.color, 1);
+        if (!item.isText) {
+            DrawQuad(renderer_, nullptr, {}, 0, 0, screen, item.x, -item.y - item.h, item.w, item.h,
+                     c);
+            continue;
+        }
+        const TextCache::Entry* e = texts_.Get(renderer_, item.text, item.size, false,
+                                               static_cast<int>(item.w), item.alignment, frame_);
+        if (!e)
+            continue;
+        Vec2 f = AnchorFraction(item.alignment);
+        float left = item.x + (item.w - static_cast<float>(e->width)) * f.x;
+        float top = item.y + (item.h - static_cast<float>(e->height)) * (1 - f.y);
+        DrawQuad(renderer_, e->texture,
+                 {0, 0, static_cast<float>(e->width), static_cast<float>(e->height)}, e->width,
+                 e->height, screen, left, -top - static_cast<float>(e->height),
+                 static_cast<float>(e->width), static_cast<float>(e->height), c);
+    }
+    DebugDraw::Clear();
 }
 
 void Renderer::DrawElement(const Element* e, State& parent) {

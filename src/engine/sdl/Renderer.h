@@ -47,6 +47,9 @@ public:
     /// Draws a subtree through a mapping onto the current target (no clear).
     void DrawTree(const Element* root, const ScreenMapping& mapping);
 
+    /// Draws what DebugDraw queued this frame on top, then empties the queue.
+    void DrawDebug();
+
     SDL_Renderer* sdl() const { return renderer_; }
     /// Colour around the reference layout (the letterbox).
     void SetClearColor(uint8_t r, uint8_t g, uint8_t b) {

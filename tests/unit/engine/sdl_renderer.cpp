@@ -13,6 +13,7 @@
 #include "engine/RawImage.h"
 #include "engine/RectMask.h"
 #include "engine/Text.h"
+#include "engine/sdl/DebugDraw.h"
 #include "engine/sdl/MeshGraphic.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Sprites.h"
@@ -283,6 +284,30 @@ TEST(SdlRenderer, AFadingTextIsRenderedOnceAndRecolouredWhenDrawn) {
         t.Draw(engine.Root());
     }
     EXPECT_EQ(t.renderer().texts().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(SdlDebugDraw, QueuedItemsAreDrawnOnceOnTopInScreenPixels) {
+    sdl::InstallAssetProviders();
+    Engine engine;
+    Target t;
+    Box(engine.Root(), "scene", {0, 0}, {400, 400}, {0, 0, 1, 1});
+    DebugDraw::Rect(0, 0, 100, 50, {1, 0, 0, 1});  // top left corner of the target
+    DebugDraw::Label(200, 0, 200, 60, "60.0", 24, Color::White(), TextAnchor::UpperRight);
+    t.Draw(engine.Root());
+    t.renderer().DrawDebug();
+    EXPECT_TRUE(IsRed(t.At(-150, 180)));  // pixel (50, 20)
+    EXPECT_GT(t.At(-150, 100).b, 200);    // below the rectangle: the scene
+    EXPECT_TRUE(DebugDraw::Items().empty());
+    Vec2 size = DebugDraw::MeasureText("60.0", 24);
+    EXPECT_GT(size.x, 20);
+    EXPECT_GT(size.y, 15);
+    EXPECT_EQ(DebugDraw::MeasureText("", 24), Vec2(0, 0));
 }
 
 }  // namespace
