@@ -536,7 +536,28 @@ void UIManager::ShowTips(const std::string& tips, float staryTime) {
 // --- level order --------------------------------------------------------------------
 
 void UIManager::GetLevelConfig(std::function<void(bool)> callback) {
-    Chain().GetLevelConfig(std::move(callback));
+    // A second request while one is on its way (the gender confirmed twice) waits for that
+    // one: two answers would each add the whole order to it, doubling an organic order.
+    const bool running = !levelConfigWaiters_.empty();
+    levelConfigWaiters_.push_back(std::move(callback));
+    if (running) {
+        spdlog::info("UIManager: the level order is on its way; this request waits for it");
+        return;
+    }
+    Chain().GetLevelConfig([self = ElementRef(element())](bool ok) {
+        Element* e = self.get();
+        UIManager* ui = e ? e->GetComponent<UIManager>() : nullptr;
+        if (!ui) {
+            return;
+        }
+        auto waiters = std::move(ui->levelConfigWaiters_);
+        ui->levelConfigWaiters_.clear();
+        for (auto& waiter : waiters) {
+            if (waiter) {
+                waiter(ok);
+            }
+        }
+    });
 }
 
 void UIManager::AddLevelConfig(double id, double level) {

@@ -97,6 +97,7 @@ public:
 
     // --- level order ----------------------------------------------------------------
     /// The order from its file, else from the server, else built in; always callback(true).
+    /// A call while a request is on its way is answered together with it.
     void GetLevelConfig(std::function<void(bool)> callback);
     void AddLevelConfig(double id, double level);
     void SavaLocalLevelConfig();
@@ -146,6 +147,8 @@ private:
     void LaunchSequence();
 
     std::unique_ptr<ServerChain> chain_;
+    /// Callbacks of the level-order request on its way (empty: none running).
+    std::vector<std::function<void(bool)>> levelConfigWaiters_;
 };
 
 }  // namespace tw

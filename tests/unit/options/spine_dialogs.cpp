@@ -119,6 +119,21 @@ TEST_F(Dialogs, ConfirmingBuildsTheOrderAndARelaunchKeepsEverything) {
     }
 }
 
+TEST_F(Dialogs, ConfirmingTwiceQuicklyReportsTwiceButBuildsTheOrderOnce) {
+    Launch();
+    record().isOrganic = true;
+    Frames(1);
+    UIGender* dialog = Gender();
+    ASSERT_NE(dialog, nullptr);
+    Click(dialog->toggleMale->element());
+    Click(dialog->btnConfirm->element());
+    Click(dialog->btnConfirm->element());
+    SettleNetwork();
+    EXPECT_EQ(sdk->events, (std::vector<std::string>{"Gender M", "Gender M"}));
+    EXPECT_FALSE(ui->GetUIIsOpened("UIGender"));
+    EXPECT_EQ(order().size(), 61u) << "an organic order built twice would hold 122 entries";
+}
+
 class Rating : public Dialogs {
 protected:
     UIRate* Open() {
