@@ -379,6 +379,15 @@ jobject JniBackend::Proxy(JNIEnv* env, std::shared_ptr<JavaListener> listener) {
     return proxy;
 }
 
+bool JniBackend::ListenerArg(JNIEnv* env, std::shared_ptr<JavaListener> listener, jobject* out) {
+    *out = nullptr;
+    if (!listener) {
+        return true;  // the SDK gets a null listener, as the caller asked
+    }
+    *out = Proxy(env, std::move(listener));
+    return *out != nullptr;
+}
+
 template <typename... A>
 void JniBackend::CallVoid(JNIEnv* env, const char* name, const char* sig, A... args) {
     jmethodID m = Method(env, name, sig);
@@ -413,8 +422,8 @@ void JniBackend::CallWithListener(const char* name, const char* sig,
     if (!frame || Method(env, name, sig) == nullptr) {
         return;
     }
-    jobject proxy = Proxy(env, std::move(l));
-    if (proxy != nullptr) {
+    jobject proxy = nullptr;
+    if (ListenerArg(env, std::move(l), &proxy)) {
         CallVoid(env, name, sig, proxy);
     }
 }
@@ -423,19 +432,17 @@ void JniBackend::CallWithListener(const char* name, const char* sig,
 
 void JniBackend::Init(std::string_view, const std::string& configJson,
                       std::shared_ptr<SDKCallbackListener> listener) {
-    const std::string sig =
-        Sig(std::string(kString) + L(listener ? listener->JavaInterface()
-                                              : "com/orvena/sdk/OrvenaUnity$OrvenaUnityListener"));
+    static const std::string sig =
+        Sig(std::string(kString) + L("com/orvena/sdk/OrvenaUnity$OrvenaUnityListener"));
     JNIEnv* env = Env();
     Frame frame(env);
     if (!frame || Method(env, "init", sig.c_str()) == nullptr) {
         return;
     }
-    jobject proxy = Proxy(env, std::move(listener));
-    if (proxy == nullptr) {
-        return;
+    jobject proxy = nullptr;
+    if (ListenerArg(env, std::move(listener), &proxy)) {
+        CallVoid(env, "init", sig.c_str(), env->NewStringUTF(configJson.c_str()), proxy);
     }
-    CallVoid(env, "init", sig.c_str(), env->NewStringUTF(configJson.c_str()), proxy);
 }
 
 void JniBackend::Event(const std::string& kind, const std::string& name, const std::string& value) {
@@ -505,8 +512,8 @@ void JniBackend::Pay(const std::string& orderJson, std::shared_ptr<OnPayListener
     if (!frame || Method(env, "Pay", sig.c_str()) == nullptr) {
         return;
     }
-    jobject proxy = Proxy(env, std::move(listener));
-    if (proxy != nullptr) {
+    jobject proxy = nullptr;
+    if (ListenerArg(env, std::move(listener), &proxy)) {
         CallVoid(env, "Pay", sig.c_str(), env->NewStringUTF(orderJson.c_str()), proxy);
     }
 }
@@ -543,8 +550,8 @@ void JniBackend::Login(bool canClose, std::shared_ptr<OnLoginListener> listener)
     if (!frame || Method(env, "Login", sig.c_str()) == nullptr) {
         return;
     }
-    jobject proxy = Proxy(env, std::move(listener));
-    if (proxy != nullptr) {
+    jobject proxy = nullptr;
+    if (ListenerArg(env, std::move(listener), &proxy)) {
         CallVoid(env, "Login", sig.c_str(), static_cast<jboolean>(canClose ? JNI_TRUE : JNI_FALSE),
                  proxy);
     }
@@ -574,8 +581,8 @@ void JniBackend::ShowOfferwall(int32_t ty, std::shared_ptr<OnOfferwallListener> 
     if (!frame || Method(env, "ShowOfferwall", sig.c_str()) == nullptr) {
         return;
     }
-    jobject proxy = Proxy(env, std::move(listener));
-    if (proxy != nullptr) {
+    jobject proxy = nullptr;
+    if (ListenerArg(env, std::move(listener), &proxy)) {
         CallVoid(env, "ShowOfferwall", sig.c_str(), static_cast<jint>(ty), proxy);
     }
 }
@@ -588,8 +595,8 @@ void JniBackend::GetOfferwall(int32_t ty, std::shared_ptr<OnGetOfferwallListener
     if (!frame || Method(env, "GetOfferwall", sig.c_str()) == nullptr) {
         return;
     }
-    jobject proxy = Proxy(env, std::move(listener));
-    if (proxy != nullptr) {
+    jobject proxy = nullptr;
+    if (ListenerArg(env, std::move(listener), &proxy)) {
         CallVoid(env, "GetOfferwall", sig.c_str(), static_cast<jint>(ty), proxy);
     }
 }
@@ -603,8 +610,8 @@ void JniBackend::Cashout(const std::string& dataJson, int32_t gold, int32_t days
     if (!frame || Method(env, "CashOut", sig.c_str()) == nullptr) {
         return;
     }
-    jobject proxy = Proxy(env, std::move(listener));
-    if (proxy != nullptr) {
+    jobject proxy = nullptr;
+    if (ListenerArg(env, std::move(listener), &proxy)) {
         CallVoid(env, "CashOut", sig.c_str(), env->NewStringUTF(dataJson.c_str()),
                  static_cast<jint>(gold), static_cast<jint>(days), static_cast<jint>(watch),
                  static_cast<jdouble>(amount), proxy);

@@ -73,6 +73,9 @@ private:
     jmethodID Method(JNIEnv* env, const char* name, const char* sig);
     /// A local proxy for the listener, or nullptr (logged once per interface).
     jobject Proxy(JNIEnv* env, std::shared_ptr<JavaListener> listener);
+    /// The Java argument for a listener: null for no listener, else its proxy. False when
+    /// the proxy could not be made (the call is then skipped).
+    bool ListenerArg(JNIEnv* env, std::shared_ptr<JavaListener> listener, jobject* out);
     jclass Interface(JNIEnv* env, std::string_view name);
     void LogOnce(const std::string& key, const std::string& message);
     /// Logs and clears a pending Java exception; true when there was one.

@@ -587,3 +587,13 @@ TEST_F(JvmBridge, TheJniChoiceRunsAgainstTheClassesOnTheClassPath) {
     OrvenaApp::CustomEvent("Opentopup", "1");
     EXPECT_TRUE(TakeCalls().empty());
 }
+
+TEST_F(JvmBridge, ACallWithoutListenerPassesNull) {
+    OrvenaApp::ShowRewardVideoAd(nullptr);
+    OrvenaApp::Pay(Order{"gold4", "9", "", "", ""}, nullptr);
+    const auto calls = TakeCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "ShowRewardVideoAd");
+    EXPECT_EQ(calls[1].rfind("Pay String:{\"productId\":\"gold4\"", 0), 0u) << calls[1];
+    EXPECT_EQ(calls[1].find("listener:"), std::string::npos) << calls[1];
+}
