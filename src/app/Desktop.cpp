@@ -34,13 +34,13 @@
 #include "engine/sdl/MeshGraphic.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Sprites.h"
+#include "engine/sdl/StandIns.h"
 
 namespace tw {
 
 namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
-constexpr Vec3 kRest{0, -1, 0};
 
 const char* kHelpLines[] = {
     "Desktop controls",
@@ -80,26 +80,6 @@ struct Overlay {
         t->fontSize = 30;
         t->color = {1, 1, 1, 0.7f};
         t->alignment = TextAnchor::MiddleLeft;
-    }
-};
-
-struct Tilt {
-    bool left = false, right = false, up = false, down = false;
-    int shakeFrames = 0;
-
-    Vec3 Acceleration() {
-        if (shakeFrames > 0) {
-            // Strong jumps that change direction every frame.
-            --shakeFrames;
-            float s = (shakeFrames % 2) ? 3.0f : -3.0f;
-            return {s, -1 - s * 0.5f, s * 0.3f};
-        }
-        float x = (right ? 0.7f : 0) - (left ? 0.7f : 0);
-        float z = (down ? 0.7f : 0) - (up ? 0.7f : 0);
-        float y = -std::sqrt(std::max(0.0f, 1 - x * x - z * z));
-        if (!left && !right && !up && !down)
-            return kRest;
-        return {x, y, z};
     }
 };
 
@@ -235,9 +215,7 @@ int RunDesktop(const AppOptions& options) {
 
         Overlay overlay;
         bool showHelp = false;
-        Tilt tilt;
-        bool mouseDown = false, twoFingers = false;
-        Vec2 pressPoint;
+        sdl::StandIns standIns;
         std::map<SDL_FingerID, int> touchFingers;
         Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
@@ -258,33 +236,22 @@ int RunDesktop(const AppOptions& options) {
                         if (ev.button.button != SDL_BUTTON_LEFT ||
                             ev.button.which == SDL_TOUCH_MOUSEID)
                             break;
-                        mouseDown = true;
-                        pressPoint = {static_cast<float>(ev.button.x),
-                                      static_cast<float>(ev.button.y)};
-                        in.QueuePointer({PointerAction::Down, 0, pressPoint});
-                        twoFingers = (SDL_GetModState() & KMOD_SHIFT) != 0;
-                        if (twoFingers)
-                            in.QueuePointer({PointerAction::Down, 1, pressPoint});
+                        standIns.MouseDown(
+                            {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)},
+                            (SDL_GetModState() & KMOD_SHIFT) != 0, in);
                         break;
-                    case SDL_MOUSEMOTION: {
-                        if (!mouseDown || ev.motion.which == SDL_TOUCH_MOUSEID)
+                    case SDL_MOUSEMOTION:
+                        if (ev.motion.which == SDL_TOUCH_MOUSEID)
                             break;
-                        Vec2 p{static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
-                        in.QueuePointer({PointerAction::Move, 0, p});
-                        if (twoFingers)
-                            in.QueuePointer({PointerAction::Move, 1, pressPoint * 2 - p});
+                        standIns.MouseMove(
+                            {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)}, in);
                         break;
-                    }
-                    case SDL_MOUSEBUTTONUP: {
-                        if (ev.button.button != SDL_BUTTON_LEFT || !mouseDown)
+                    case SDL_MOUSEBUTTONUP:
+                        if (ev.button.button != SDL_BUTTON_LEFT)
                             break;
-                        Vec2 p{static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)};
-                        in.QueuePointer({PointerAction::Up, 0, p});
-                        if (twoFingers)
-                            in.QueuePointer({PointerAction::Up, 1, pressPoint * 2 - p});
-                        mouseDown = twoFingers = false;
+                        standIns.MouseUp(
+                            {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)}, in);
                         break;
-                    }
                     case SDL_FINGERDOWN:
                     case SDL_FINGERMOTION:
                     case SDL_FINGERUP: {
@@ -315,20 +282,20 @@ int RunDesktop(const AppOptions& options) {
                         bool down = ev.type == SDL_KEYDOWN;
                         switch (ev.key.keysym.sym) {
                             case SDLK_LEFT:
-                                tilt.left = down;
+                                standIns.SetTilt(sdl::StandIns::Tilt::Left, down);
                                 break;
                             case SDLK_RIGHT:
-                                tilt.right = down;
+                                standIns.SetTilt(sdl::StandIns::Tilt::Right, down);
                                 break;
                             case SDLK_UP:
-                                tilt.up = down;
+                                standIns.SetTilt(sdl::StandIns::Tilt::Up, down);
                                 break;
                             case SDLK_DOWN:
-                                tilt.down = down;
+                                standIns.SetTilt(sdl::StandIns::Tilt::Down, down);
                                 break;
                             case SDLK_s:
                                 if (down && !ev.key.repeat)
-                                    tilt.shakeFrames = 12;
+                                    standIns.Shake();
                                 break;
                             case SDLK_F1:
                                 if (down && !ev.key.repeat)
@@ -356,7 +323,7 @@ int RunDesktop(const AppOptions& options) {
             last = now;
             dt = std::clamp(dt, 0.0f, 0.1f);
 
-            engine.input().SetAcceleration(tilt.Acceleration());
+            engine.input().SetAcceleration(standIns.NextAcceleration());
             bool scriptEnded = false;
             if (player) {
                 dt = kFixedFrame;
