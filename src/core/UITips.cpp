@@ -61,6 +61,15 @@ void UITips::SetTips(const std::string& tips, float stay) {
     });
 }
 
+void UITips::OnDestroy() {
+    if (UIManager* manager = UIManager::Instance()) {
+        if (manager->uiTips == this) {
+            manager->uiTips = nullptr;
+        }
+    }
+    UIBase::OnDestroy();
+}
+
 void UITips::OnCloseUI() {
     // Hidden: a later toast starts from the resting look.
     MoveY.Kill();

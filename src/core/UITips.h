@@ -29,6 +29,8 @@ public:
     void OnCreateUI() override;
     void Start() override;
     void OnCloseUI() override;
+    /// A destroyed toast is no longer the controller's.
+    void OnDestroy() override;
 
 private:
     void ResetLook();

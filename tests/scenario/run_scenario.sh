@@ -15,6 +15,7 @@
 #   !LINE       must not appear anywhere in the part's trace
 #   file GLOB   a file matching GLOB exists in the data folder
 #   nofile GLOB no file matches GLOB in the data folder
+#   log TEXT    the run's log (standard error) contains TEXT
 #   exit CODE   the run's exit status (default 0)
 #
 # usage: run_scenario.sh TINKERWIT SCENARIO_DIR NAME
@@ -59,6 +60,8 @@ while [ -f "$dir/$name.$part.script" ]; do
         compgen -G "$data/${line#file }" > /dev/null || { echo "$name.$part: no file ${line#file }"; status=1; } ;;
       'nofile '*)
         ! compgen -G "$data/${line#nofile }" > /dev/null || { echo "$name.$part: unexpected file ${line#nofile }"; status=1; } ;;
+      'log '*)
+        grep -qF -- "${line#log }" "$data/log.$part" || { echo "$name.$part: log lacks: ${line#log }"; status=1; } ;;
       '!'*)
         if grep -qxF -- "${line#!}" "$data/lines.$part"; then
           echo "$name.$part: unexpected line: ${line#!}"; status=1

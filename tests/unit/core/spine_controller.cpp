@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "audio/AudioManager.h"
 #include "core/EventManager.h"
 #include "core/EventName.h"
 #include "core/LevelTables.h"
@@ -63,6 +64,26 @@ TEST_F(Controller, AMissingOrderFileWithAGenderIsRebuiltFromTheTable) {
     EXPECT_FALSE(ui->GetUIIsOpened("UIGender"));
     EXPECT_EQ(order().size(), 61u);
     EXPECT_TRUE(std::filesystem::exists(DataFile("LevelConfig.txt")));
+}
+
+TEST_F(Controller, TheMusicFollowsTheRecordsMusicVolume) {
+    struct Case {
+        float musicVolum;
+        bool playing;
+    };
+    for (const Case& c : {Case{0.5f, true}, Case{0.0f, false}}) {
+        SCOPED_TRACE(c.musicVolum);
+        Stored(1, {1});
+        DataManager::Instance().LoadPlayerData();
+        record().musicVolum = c.musicVolum;
+        ASSERT_TRUE(DataManager::Instance().SavePlayerData());
+        Launch();
+        AudioSource* music = AudioManager::Instance()->bgAudioSource();
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(music->isPlaying(), c.playing);
+        EXPECT_EQ(music->element()->ActiveSelf(), c.playing);
+        Quit();
+    }
 }
 
 TEST_F(Controller, TheLanguageEventEndsTheLaunch) {
@@ -223,6 +244,20 @@ TEST_F(Controller, TheFirstToastShowsItsMessageAndHidesAfterItsTime) {
     EXPECT_EQ(ui->uiTips, toast);
     EXPECT_TRUE(toast->element()->ActiveSelf());
     EXPECT_FLOAT_EQ(text->GetAlpha(), 1);
+}
+
+TEST_F(Controller, ADestroyedToastIsBuiltAgainForTheNextMessage) {
+    Stored(1, {1});
+    Launch();
+    ui->ShowTips("one", 1);
+    Frames(1);
+    ASSERT_NE(ui->uiTips, nullptr);
+    ui->DestroyUI("UITips");
+    EXPECT_EQ(ui->uiTips, nullptr);
+    ui->ShowTips("two", 1);
+    UIBase* toast = ui->GetUI("UITips");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->element()->Find("tipBg/txtTips")->GetComponent<Text>()->GetText(), "two");
 }
 
 TEST_F(Controller, ANewToastRestartsTheWholeAnimation) {
