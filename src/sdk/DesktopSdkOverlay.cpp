@@ -71,10 +71,7 @@ void DesktopSdkOverlay::Build() {
     txtConfirm_ = Label(btnConfirm_, "txtLabel", {0, 0, 0}, {600, 160}, 48);
 }
 
-void DesktopSdkOverlay::Update(float dt) {
-    if (auto sdk = sdk_.lock()) {
-        sdk->Update(dt);
-    }
+void DesktopSdkOverlay::Update(float /*dt*/) {
     Refresh();
 }
 

@@ -2,8 +2,8 @@
 // What the desktop stand-in shows: the banner strip at the bottom and one
 // sheet at a time over the whole screen (the advertisement with its countdown
 // and close button, the purchase sheet with product and price, the review
-// prompt, the login sheet). The component also drives the stand-in's clock,
-// so attaching it is all a runtime does per run (headless runs too).
+// prompt, the login sheet). It only shows the stand-in's state and forwards
+// its buttons; the runtime still calls DesktopSdk::Update once per frame.
 //
 //   DesktopSdk/Banner (Image)  txtBanner
 //   DesktopSdk/Sheet  (Image, blocks the pointer)

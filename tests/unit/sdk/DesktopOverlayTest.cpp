@@ -32,6 +32,7 @@ protected:
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
+            sdk->Update(kFrame);  // what the runtime does once per frame
             engine.Step(kFrame);
             tw::EventManager::MainThreadCall();
         }
