@@ -376,7 +376,16 @@ void UIManager::OpenLevel(double level) {
         screen = it->second.get();
     } else {
         std::string error;
-        screen = BuildNamed(LevelLayoutPath(levelNumber), element(), name, &error);
+        const std::string path = LevelLayoutPath(levelNumber);
+        screen = BuildNamed(path, element(), name, &error);
+        if (!screen && path != kPlaceholderLevel) {
+            // A broken level layout must not leave the player without a level.
+            spdlog::error(
+                "UIManager: level screen {} cannot be built ({}); the placeholder "
+                "level stands in",
+                name, error);
+            screen = BuildNamed(kPlaceholderLevel, element(), name, &error);
+        }
         if (!screen) {
             spdlog::error("UIManager: level screen {} cannot be built: {}", name, error);
             uis.erase(name);

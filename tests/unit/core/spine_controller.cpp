@@ -130,6 +130,16 @@ TEST_F(Controller, OpeningAPositionReplacesTheLevelScreenAndKeepsTheHudInFront) 
     EXPECT_EQ(record().EnterHightestLevel.Get(), 2);
 }
 
+TEST_F(Controller, ABrokenLevelLayoutFallsBackToThePlaceholder) {
+    Layout("Prefabs/Level/UILevel5", R"({ "format": 1, "root": { "name": "UILevel5",
+        "components": [ { "type": "NoSuchComponent" } ] } })");
+    Stored(1, {5});
+    Launch();
+    ui->OpenLevel(1);
+    EXPECT_TRUE(ui->GetUIActive("UILevel5"));
+    EXPECT_TRUE(Traced("level 1 5"));
+}
+
 TEST_F(Controller, EnteringANewHighestPositionIsReportedOnce) {
     Stored(2, {1, 5, 6});
     Launch();
