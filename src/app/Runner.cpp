@@ -17,6 +17,8 @@
 #include "engine/Layout.h"
 #include "engine/Platform.h"
 #include "engine/Trace.h"
+#include "net/Network.h"
+#include "net/OrvFWComponent.h"
 
 namespace tw {
 
@@ -45,6 +47,11 @@ void InstallStdoutTrace(Engine& engine) {
 bool BuildScene(Engine& engine, const AppOptions& options, Element** layoutRoot,
                 std::string* error) {
     *layoutRoot = nullptr;
+    RegisterNetComponents();
+    if (!options.server.empty() && !Network::UseServer(options.server)) {
+        *error = "--server wants a base URL that ends with \"/\", got " + options.server;
+        return false;
+    }
     if (!options.layout.empty()) {
         Element* root = Layouts::Instantiate(options.layout, engine.Root(), error);
         if (!root)
