@@ -18,6 +18,8 @@
 #include "engine/Platform.h"
 #include "engine/Trace.h"
 #include "net/Network.h"
+#include "sdk/DesktopSdk.h"
+#include "sdk/SdkBackends.h"
 #include "net/OrvFWComponent.h"
 
 namespace tw {
@@ -113,6 +115,11 @@ void ConnectScript(ScriptPlayer& player, Engine& engine, Element* layoutRoot) {
         player.SetExtension([](const ScriptPlayer::Words& words, std::string* error) {
             return GameScriptCommand(words, error);
         });
+        // Answers of the stand-in SDK come from its own thread: wait until what it
+        // posted is in the event bus queue, so every run prints the same trace.
+        player.beforeLine = [] {
+            if (auto standIn = OrvenaSDK::DesktopStandIn()) standIn->WaitIdle();
+        };
     }
 }
 
