@@ -328,7 +328,9 @@ TEST_F(Controller, TheCloseCallbackGoesIntoTheScreensCallbackComponent) {
     EXPECT_EQ(closed, 1);
 }
 
-TEST_F(Controller, AttributionFromAnotherThreadSetsTheRecordBeforeIsOrganicRuns) {
+using ControllerThreads = GameTest;
+
+TEST_F(ControllerThreads, AttributionFromAnotherThreadSetsTheRecordBeforeIsOrganicRuns) {
     Stored(1, {1});
     Launch();
     ASSERT_NE(sdk->attribution, nullptr);
