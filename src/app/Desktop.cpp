@@ -332,6 +332,10 @@ int RunDesktop(const AppOptions& options) {
             }
             if (!scriptEnded)
                 engine.Step(dt);
+            // Without a script, a screenshot is of the scene at once.
+            bool shotNow = !player && !options.screenshot.empty();
+            if (shotNow)
+                scriptEnded = true;
 
             double seconds = SDL_GetTicks64() / 1000.0;
             renderer.shake = seconds < shakeUntil ? Vec2{engine.random().Range(-8.0f, 8.0f),
@@ -340,14 +344,14 @@ int RunDesktop(const AppOptions& options) {
             renderer.Draw(engine);
             renderer.shake = {};
             const ScreenMapping& m = engine.input().mapping();
-            if (!player)
+            if (!player && !shotNow)
                 renderer.DrawTree(overlay.hint.get(), m);
             renderer.DrawDebug();
             if (showHelp)
                 renderer.DrawTree(overlay.help.get(), m);
 
             if (scriptEnded) {
-                if (player->failed()) {
+                if (player && player->failed()) {
                     spdlog::error("{}: {}", options.script, player->error());
                     status = 2;
                 }

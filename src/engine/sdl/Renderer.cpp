@@ -383,12 +383,8 @@ void Renderer::DrawMasked(const Element* e, State& s) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
     };
-    size_t n = static_cast<size_t>(r.w) * static_cast<size_t>(r.h);
-    std::vector<uint32_t> pixels(n), alpha(n);
-
     clearTo(content);
     for (auto& child : e->Children()) DrawElement(child.get(), inner);
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), r.w * 4);
 
     // The shape: the element's own picture at full strength.
     clearTo(shape);
@@ -403,10 +399,40 @@ void Renderer::DrawMasked(const Element* e, State& s) {
         DrawQuad(renderer_, nullptr, {}, 0, 0, inner.toTarget * e->LocalToWorldMatrix(), x, y, w, h,
                  {255, 255, 255, 255});
     }
+
+    // Off-screen drawing over transparent black leaves premultiplied colour.
+    // On a GPU the shape's alpha multiplies the content by blending, and the
+    // content is laid down as premultiplied; elsewhere the pixels are read
+    // back and combined here.
+    static const SDL_BlendMode kMultiplyByAlpha = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    static const SDL_BlendMode kPremultipliedOver = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (gpuMasks_ < 0) {
+        gpuMasks_ = SDL_SetTextureBlendMode(shape, kMultiplyByAlpha) == 0 &&
+                    SDL_SetTextureBlendMode(content, kPremultipliedOver) == 0;
+    }
+    if (gpuMasks_ == 1 && !forceCpuMasks) {
+        SDL_SetRenderTarget(renderer_, content);
+        SDL_SetTextureBlendMode(shape, kMultiplyByAlpha);
+        SDL_RenderCopy(renderer_, shape, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, previous);
+        SDL_RenderSetClipRect(renderer_, s.hasClip ? &s.clip : nullptr);
+        SDL_SetTextureBlendMode(content, kPremultipliedOver);
+        SDL_RenderCopy(renderer_, content, nullptr, &r);
+        return;
+    }
+
+    size_t n = static_cast<size_t>(r.w) * static_cast<size_t>(r.h);
+    std::vector<uint32_t> pixels(n), alpha(n);
+    SDL_SetRenderTarget(renderer_, content);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), r.w * 4);
+    SDL_SetRenderTarget(renderer_, shape);
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, alpha.data(), r.w * 4);
 
-    // Off-screen drawing over transparent black leaves premultiplied colour;
-    // the alphas multiply and the colour is straightened for the final blend.
+    // The alphas multiply and the colour is straightened for the final blend.
     for (size_t i = 0; i < n; ++i) {
         uint32_t p = pixels[i];
         uint32_t a = (p >> 24) * (alpha[i] >> 24) / 255;

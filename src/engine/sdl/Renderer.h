@@ -65,6 +65,8 @@ public:
     const Stats& stats() const { return stats_; }
     size_t CachedTextures() const { return sprites_.size(); }
     TextCache& texts() { return texts_; }
+    /// Masks combine on the CPU even where the GPU could blend them (tests).
+    bool forceCpuMasks = false;
     /// Frees pictures and strings not drawn for this many frames (default 600).
     int64_t evictAfterFrames = 600;
 
@@ -109,6 +111,7 @@ private:
     Stats stats_;
     int64_t frame_ = 0;
     float worldToPixel_ = 1;
+    int gpuMasks_ = -1;  // unknown until the first mask
 };
 
 }  // namespace sdl

@@ -152,3 +152,35 @@ TEST(WindowTest, TheSoftwareWindowAndTheHeadlessScreenshotHaveTheSameColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowTest, TheOpenGlEs2WindowMatchesTheHeadlessPictureUpToEdges) {
+    if (!HaveXvfb())
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    Outcome window = Play("full-gles2", "opengles2", "1080x1920", "Prefabs/Demo/Showcase");
+    ASSERT_EQ(window.status, 0) << window.log;
+    if (window.log.find("renderer opengles2") == std::string::npos) {
+        GTEST_SKIP() << "no OpenGL ES 2 on this display: " << window.log;
+    }
+    Outcome headless = Play("full-headless-2", "software", "", "Prefabs/Demo/Showcase");
+    ASSERT_EQ(headless.status, 0) << headless.log;
+    Picture a(window.png), b(headless.png);
+    ASSERT_TRUE(a.ok());
+    ASSERT_TRUE(b.ok());
+    ASSERT_EQ(a.w(), b.w());
+    int differing = 0, checked = 0;
+    for (int y = 0; y < a.h(); y += 4) {
+        for (int x = 0; x < a.w(); x += 4) {
+            ++checked;
+            if (!Near(a.At(x, y), b.At(x, y), 24))
+                ++differing;
+        }
+    }
+    // Filtering and rasterisation differ along edges only; the masked lens,
+    // the hole and the texts must all be where the software renderer puts them.
+    EXPECT_LT(differing, checked / 100) << differing << " of " << checked;
+    EXPECT_TRUE(Near(a.At(540 - 110, 960 + 360), {0x10, 0x20, 0x3a}, 24));  // x-ray inside the lens
+}
+
+}  // namespace
