@@ -328,6 +328,29 @@ TEST_F(Controller, TheCloseCallbackGoesIntoTheScreensCallbackComponent) {
     EXPECT_EQ(closed, 1);
 }
 
+TEST_F(Controller, RegainingFocusAsksTheServerOnlyOnceTheClientWasUsed) {
+    Stored(1, {});  // no order file: the launch rebuilds it without the server
+    Launch();
+    HttpTransport& transport = Network::Instance().transport();
+    ui->OnApplicationFocus(true);
+    EXPECT_FALSE(ui->HasNetwork());
+    EXPECT_EQ(transport.InFlight(), 0u);
+
+    std::filesystem::remove(DataFile("LevelConfig.txt"));
+    order().clear();
+    bool answered = false;
+    ui->GetLevelConfig([&](bool ok) { answered = ok; });
+    EXPECT_TRUE(ui->HasNetwork());
+    SettleNetwork();
+    EXPECT_TRUE(answered) << "a failed server answer still ends in callback(true)";
+    EXPECT_EQ(order().size(), 70u);
+    ui->OnApplicationFocus(false);
+    EXPECT_EQ(transport.InFlight(), 0u) << "going to the background does nothing";
+    ui->OnApplicationFocus(true);
+    EXPECT_GT(transport.InFlight(), 0u);
+    SettleNetwork();
+}
+
 using ControllerThreads = GameTest;
 
 TEST_F(ControllerThreads, AttributionFromAnotherThreadSetsTheRecordBeforeIsOrganicRuns) {
