@@ -14,6 +14,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -104,6 +107,31 @@ bool SaveWindowShot(SDL_Renderer* r, const std::string& file, std::string* error
 
 double lastStartup = 0;
 
+/// Reachable when an interface other than loopback is up with an address.
+NetworkReachability DesktopReachability() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return NetworkReachability::ViaLocalAreaNetwork;  // cannot tell: do not block the game
+    bool up = false;
+    for (ifaddrs* i = list; i && !up; i = i->ifa_next) {
+        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP))
+            continue;
+        int family = i->ifa_addr->sa_family;
+        up = family == AF_INET || family == AF_INET6;
+    }
+    freeifaddrs(list);
+    return up ? NetworkReachability::ViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+/// The first accelerometer, on devices that have one.
+SDL_Sensor* OpenAccelerometer() {
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
+            return SDL_SensorOpen(i);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 double LastStartupSeconds() {
@@ -136,6 +164,7 @@ int RunDesktop(const AppOptions& options) {
     SDL_InitSubSystem(SDL_INIT_HAPTIC);
 
     ApplyPlatformOptions(options);
+    Platform::SetInternetReachability(DesktopReachability());
     if (options.locale.empty())
         Platform::SetLocaleTag(DesktopLocaleTag());
 
@@ -216,6 +245,11 @@ int RunDesktop(const AppOptions& options) {
         Overlay overlay;
         bool showHelp = false;
         sdl::StandIns standIns;
+        SDL_Sensor* accelerometer = OpenAccelerometer();
+        bool haveSensorReading = false;
+        Vec3 sensorG = sdl::StandIns::kRest;
+        int appliedVsync = Platform::VSyncCount();
+        double nextReachabilityCheck = 5;
         std::map<SDL_FingerID, int> touchFingers;
         Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
@@ -277,6 +311,17 @@ int RunDesktop(const AppOptions& options) {
                             touchFingers.erase(it);
                         break;
                     }
+                    case SDL_SENSORUPDATE:
+                        if (accelerometer &&
+                            ev.sensor.which == SDL_SensorGetInstanceID(accelerometer)) {
+                            // m/s^2 of the reaction to gravity -> g pulling the device (upright: 0,
+                            // -1, 0).
+                            constexpr float kG = 9.80665f;
+                            sensorG = {-ev.sensor.data[0] / kG, -ev.sensor.data[1] / kG,
+                                       -ev.sensor.data[2] / kG};
+                            haveSensorReading = true;
+                        }
+                        break;
                     case SDL_KEYDOWN:
                     case SDL_KEYUP: {
                         bool down = ev.type == SDL_KEYDOWN;
@@ -323,7 +368,10 @@ int RunDesktop(const AppOptions& options) {
             last = now;
             dt = std::clamp(dt, 0.0f, 0.1f);
 
-            engine.input().SetAcceleration(standIns.NextAcceleration());
+            Vec3 acceleration = standIns.NextAcceleration();
+            if (haveSensorReading && acceleration == sdl::StandIns::kRest)
+                acceleration = sensorG;
+            engine.input().SetAcceleration(acceleration);
             bool scriptEnded = false;
             if (player) {
                 dt = kFixedFrame;
@@ -372,6 +420,16 @@ int RunDesktop(const AppOptions& options) {
                 spdlog::info("window: first frame after {:.0f} ms", lastStartup * 1000);
             }
 
+            if (SDL_GetTicks64() / 1000.0 > nextReachabilityCheck) {
+                Platform::SetInternetReachability(DesktopReachability());
+                nextReachabilityCheck = SDL_GetTicks64() / 1000.0 + 5;
+            }
+            // The game may switch vertical sync (the frame-rate component does).
+            if (Platform::VSyncCount() != appliedVsync) {
+                appliedVsync = Platform::VSyncCount();
+                SDL_RenderSetVSync(sdlRenderer, appliedVsync);
+                SDL_GetRendererInfo(sdlRenderer, &info);
+            }
             // Pacing when the display does not: sleep off the rest of the frame.
             int target = Platform::TargetFrameRate();
             if (!(info.flags & SDL_RENDERER_PRESENTVSYNC) || Platform::VSyncCount() == 0) {
@@ -382,6 +440,8 @@ int RunDesktop(const AppOptions& options) {
                     SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
             }
         }
+        if (accelerometer)
+            SDL_SensorClose(accelerometer);
         Platform::SetVibrationHandler({});
         Trace::SetSink({});
         Trace::SetFrameSource({});

@@ -574,8 +574,9 @@ SDL_Texture* Renderer::Scratch(int slot, int w, int h, bool target) {
 
 void Renderer::Evict() {
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (frame_ - it->second.lastUsed > evictAfterFrames) {
-            if (!it->second.placeholder && it->second.texture)
+        // Missing sprites stay known, so each is logged once per run.
+        if (!it->second.placeholder && frame_ - it->second.lastUsed > evictAfterFrames) {
+            if (it->second.texture)
                 SDL_DestroyTexture(it->second.texture);
             it = sprites_.erase(it);
         } else {

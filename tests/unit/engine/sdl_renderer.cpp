@@ -312,3 +312,31 @@ TEST(SdlDebugDraw, QueuedItemsAreDrawnOnceOnTopInScreenPixels) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(SdlRenderer, UnusedPicturesAreFreedButMissingOnesStayKnown) {
+    sdl::InstallAssetProviders();
+    Engine engine;
+    Target t;
+    t.renderer().evictAfterFrames = 10;
+    Element* real = engine.Root()->CreateChild("real");
+    real->AddComponent<Image>()->sprite = {"Atlas/Demo", "star"};
+    Element* missing = engine.Root()->CreateChild("missing");
+    missing->AddComponent<Image>()->sprite = {"Atlas/Demo", "neverThere"};
+    t.Draw(engine.Root());
+    EXPECT_EQ(t.renderer().CachedTextures(), 2u);
+    real->SetActive(false);
+    missing->SetActive(false);
+    for (int i = 0; i < 130; ++i) t.Draw(engine.Root());
+    // The star is gone until drawn again; the missing one keeps its
+    // placeholder so it is not looked up (and logged) again.
+    EXPECT_EQ(t.renderer().CachedTextures(), 1u);
+    real->SetActive(true);
+    t.Draw(engine.Root());
+    EXPECT_EQ(t.renderer().CachedTextures(), 2u);
+}
+
+}  // namespace
+}  // namespace tw
