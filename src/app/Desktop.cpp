@@ -26,6 +26,8 @@
 
 #include "app/Runner.h"
 #include "app/ScriptPlayer.h"
+#include "core/DataManager.h"
+#include "core/LanguageTable.h"
 #include "engine/Audio.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -138,6 +140,19 @@ double LastStartupSeconds() {
     return lastStartup;
 }
 
+void FollowGameLanguage() {
+    sdl::SetTextLanguageSource([]() -> std::string {
+        switch (DataManager::Instance().playerData.curLanguage.Get()) {
+            case Language::TW:
+                return "TW";
+            case Language::KR_TEST:
+                return "KR_TEST";
+            default:
+                return "CN";
+        }
+    });
+}
+
 std::string DesktopLocaleTag() {
     std::string tag;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
@@ -195,6 +210,7 @@ int RunDesktop(const AppOptions& options) {
     sdl::InstallAssetProviders();
     RegisterRuntimeComponents();
     RegisterDemoComponents();
+    FollowGameLanguage();
 
     int status = 0;
     {

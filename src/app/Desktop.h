@@ -16,6 +16,10 @@ int RunDesktop(const AppOptions& options);
 /// Seconds from the start of the last RunDesktop to its first presented frame.
 double LastStartupSeconds();
 
+/// Makes texts take the regional glyph shapes of the language the player
+/// record has (traditional Chinese, Korean); both runners call it.
+void FollowGameLanguage();
+
 /// The language tag of the desktop's preferred locale ("zh-TW"), "" if unknown.
 std::string DesktopLocaleTag();
 

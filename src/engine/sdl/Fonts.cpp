@@ -101,6 +101,22 @@ void SetTextLanguage(std::string_view column) {
     CurrentFace() = FaceForLanguage(column);
 }
 
+namespace {
+std::function<std::string()>& LanguageSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+}  // namespace
+
+void SetTextLanguageSource(std::function<std::string()> source) {
+    LanguageSource() = std::move(source);
+}
+
+void RefreshTextLanguage() {
+    if (auto& source = LanguageSource())
+        SetTextLanguage(source());
+}
+
 const char* FontFile(FontFace face) {
     switch (face) {
         case FontFace::TC:

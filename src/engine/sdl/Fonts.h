@@ -10,6 +10,7 @@
 // when drawing, so a fading or recoloured text is not rendered again.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ enum class FontFace { SC, TC, KR };
 
 /// The language column being shown ("CN", "TW", "KR_TEST", ...); picks the face.
 void SetTextLanguage(std::string_view column);
+/// Asks this for the column before every frame is drawn (the game's current
+/// language); empty function: only SetTextLanguage decides.
+void SetTextLanguageSource(std::function<std::string()> source);
+/// Applies the source, if any (the renderer calls it once per frame).
+void RefreshTextLanguage();
 FontFace FaceForLanguage(std::string_view column);
 /// The asset path of a face's font file.
 const char* FontFile(FontFace face);

@@ -148,6 +148,7 @@ void Renderer::Draw(Engine& engine) {
 void Renderer::DrawTree(const Element* root, const ScreenMapping& m) {
     stats_ = {};
     ++frame_;
+    RefreshTextLanguage();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {

@@ -137,3 +137,34 @@ TEST(SdlText, WrappingBreaksALongLineAtTheGivenWidth) {
 
 }  // namespace
 }  // namespace tw::sdl
+
+namespace tw::sdl {
+namespace {
+
+TEST(SdlText, TheLanguageSourcePicksTheFaceBeforeEachFrame) {
+    InstallAssetProviders();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    {
+        std::string column = "CN";
+        SetTextLanguageSource([&] { return column; });
+        TextCache cache;
+        RefreshTextLanguage();
+        cache.Get(r, "提示", 32, false, 0, TextAnchor::UpperLeft, 1);
+        column = "TW";
+        RefreshTextLanguage();
+        cache.Get(r, "提示", 32, false, 0, TextAnchor::UpperLeft, 2);
+        EXPECT_EQ(cache.size(), 2u);  // one rendering per regional face
+        column = "CN";
+        RefreshTextLanguage();
+        cache.Get(r, "提示", 32, false, 0, TextAnchor::UpperLeft, 3);
+        EXPECT_EQ(cache.size(), 2u);
+        SetTextLanguageSource({});
+        SetTextLanguage("CN");
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+}  // namespace tw::sdl
