@@ -259,7 +259,9 @@ int RunDesktop(const AppOptions& options) {
         }
 
         Overlay overlay;
-        bool showHelp = false;
+        // TW_DESKTOP_HELP=1 opens the window with the help already shown.
+        bool showHelp =
+            SDL_getenv("TW_DESKTOP_HELP") && std::string(SDL_getenv("TW_DESKTOP_HELP")) == "1";
         sdl::StandIns standIns;
         SDL_Sensor* accelerometer = OpenAccelerometer();
         bool haveSensorReading = false;

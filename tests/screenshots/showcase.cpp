@@ -5,8 +5,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
+
+#include <cstdio>
 
 #include "app/Screenshot.h"
 #include "engine/Element.h"
@@ -60,7 +63,9 @@ std::string ShotOf(const std::string& layout, const std::string& name) {
     tw::Element* root = tw::Layouts::Instantiate(layout, engine.Root(), &error);
     EXPECT_NE(root, nullptr) << error;
     engine.Step(1.0f / 60);
-    std::string out = std::string(TW_SHOTS_OUT) + "/" + name + ".png";
+    // CTest runs each test in its own process, several at once: one file each.
+    std::string out =
+        std::string(TW_SHOTS_OUT) + "/" + name + "-" + std::to_string(getpid()) + ".png";
     EXPECT_TRUE(tw::SaveScreenshot(engine, out, &error)) << error;
     return out;
 }
@@ -70,7 +75,10 @@ protected:
     static void SetUpTestSuite() {
         file_ = new std::string(ShotOf("Prefabs/Demo/Showcase", "showcase"));
     }
-    static void TearDownTestSuite() { delete file_; }
+    static void TearDownTestSuite() {
+        std::remove(file_->c_str());
+        delete file_;
+    }
     static std::string* file_;
 };
 std::string* Showcase::file_ = nullptr;
