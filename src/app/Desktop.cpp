@@ -28,6 +28,7 @@
 #include "app/ScriptPlayer.h"
 #include "core/DataManager.h"
 #include "core/LanguageTable.h"
+#include "core/UIManager.h"
 #include "engine/Audio.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -40,6 +41,8 @@
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Sprites.h"
 #include "engine/sdl/StandIns.h"
+#include "sdk/DesktopSdkOverlay.h"
+#include "sdk/SdkBackends.h"
 
 namespace tw {
 
@@ -153,13 +156,22 @@ void FollowGameLanguage() {
     });
 }
 
+std::string ChineseScriptTag(const std::string& language, const std::string& country) {
+    if (language != "zh" || country.empty()) {
+        return country.empty() ? language : language + "-" + country;
+    }
+    // Desktops report Chinese as language and region only; a phone names the
+    // script too ("zh-Hant-TW"), and the game's locale table expects that form.
+    bool traditional = country == "TW" || country == "HK" || country == "MO";
+    return std::string("zh-") + (traditional ? "Hant-" : "Hans-") + country;
+}
+
 std::string DesktopLocaleTag() {
     std::string tag;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         if (locales[0].language) {
-            tag = locales[0].language;
-            if (locales[0].country)
-                tag += std::string("-") + locales[0].country;
+            tag =
+                ChineseScriptTag(locales[0].language, locales[0].country ? locales[0].country : "");
         }
         SDL_free(locales);
     }
@@ -244,6 +256,11 @@ int RunDesktop(const AppOptions& options) {
         Element* layoutRoot = nullptr;
         std::unique_ptr<ScriptPlayer> player;
         bool ok = BuildScene(engine, options, &layoutRoot, &error);
+        if (ok && !layoutRoot) {
+            // What the stand-in SDK shows (advertisements, purchase sheets, the banner).
+            if (auto standIn = OrvenaSDK::DesktopStandIn())
+                OrvenaSDK::DesktopSdkOverlay::Attach(engine.Root(), standIn);
+        }
         if (!ok) {
             spdlog::error("tinkerwit: {}", error);
             status = 1;
@@ -283,6 +300,10 @@ int RunDesktop(const AppOptions& options) {
                     case SDL_WINDOWEVENT:
                         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                             applySize();
+                        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !layoutRoot) {
+                            if (UIManager* ui = UIManager::Instance())
+                                ui->OnApplicationFocus(true);
+                        }
                         break;
                     case SDL_MOUSEBUTTONDOWN:
                         if (ev.button.button != SDL_BUTTON_LEFT ||

@@ -4,6 +4,8 @@
 // frame time, and stand-ins for what a mouse cannot do (a second finger,
 // tilt, shake), listed by the help overlay on F1.
 
+#include <string>
+
 #include "app/Options.h"
 
 namespace tw {
@@ -20,7 +22,9 @@ double LastStartupSeconds();
 /// record has (traditional Chinese, Korean); both runners call it.
 void FollowGameLanguage();
 
-/// The language tag of the desktop's preferred locale ("zh-TW"), "" if unknown.
+/// The language tag of the desktop's preferred locale ("zh-Hant-TW", "en-US"), "" if unknown.
 std::string DesktopLocaleTag();
+/// Language and region as a tag, with the script named for Chinese ("zh", "TW" gives "zh-Hant-TW").
+std::string ChineseScriptTag(const std::string& language, const std::string& country);
 
 }  // namespace tw

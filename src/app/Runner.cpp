@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/Desktop.h"
 #include "app/GameMode.h"
 #include "app/Screenshot.h"
 #include "app/ScriptPlayer.h"
@@ -17,10 +18,12 @@
 #include "engine/Layout.h"
 #include "engine/Platform.h"
 #include "engine/Trace.h"
+#include "engine/sdl/MeshGraphic.h"
+#include "engine/sdl/Sprites.h"
 #include "net/Network.h"
+#include "net/OrvFWComponent.h"
 #include "sdk/DesktopSdk.h"
 #include "sdk/SdkBackends.h"
-#include "net/OrvFWComponent.h"
 
 namespace tw {
 
@@ -118,7 +121,8 @@ void ConnectScript(ScriptPlayer& player, Engine& engine, Element* layoutRoot) {
         // Answers of the stand-in SDK come from its own thread: wait until what it
         // posted is in the event bus queue, so every run prints the same trace.
         player.beforeLine = [] {
-            if (auto standIn = OrvenaSDK::DesktopStandIn()) standIn->WaitIdle();
+            if (auto standIn = OrvenaSDK::DesktopStandIn())
+                standIn->WaitIdle();
         };
     }
 }
@@ -128,7 +132,10 @@ int RunHeadless(const AppOptions& options) {
     Engine engine;
     engine.random().Seed(options.seed);
     InstallStdoutTrace(engine);
+    sdl::InstallAssetProviders();
+    RegisterRuntimeComponents();
     RegisterDemoComponents();
+    FollowGameLanguage();
 
     std::string error;
     Element* layoutRoot = nullptr;

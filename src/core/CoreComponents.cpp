@@ -26,11 +26,6 @@ void RegisterCoreComponents() {
     r.Add<SetCameraAndCanvas>("SetCameraAndCanvas");
     r.Add<AudioManager>("AudioManager");
     r.Add<AudioController>("AudioController");
-    // The audio service's scene children carry engine audio sources; the engine does
-    // not register that type itself (yet).
-    if (!r.Has("AudioSource")) {
-        r.Add<AudioSource>("AudioSource");
-    }
 }
 
 }  // namespace tw

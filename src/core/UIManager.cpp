@@ -65,25 +65,6 @@ void PlaySound(SoundsEffect sound) {
     }
 }
 
-/// Builds a layout under parent with its root already named `name` when its components
-/// first run, so a screen's lookups and trace lines carry its registry name.
-Element* BuildNamed(const std::string& path, Element* parent, const std::string& name,
-                    std::string* error) {
-    std::string text;
-    Json::Value doc;
-    if (!Files::ReadAsset(path + ".json", &text, error) || !Layouts::Parse(text, &doc, error)) {
-        return nullptr;
-    }
-    std::shared_ptr<Element> root = Layouts::Build(doc, path + ".json", error);
-    if (!root) {
-        return nullptr;
-    }
-    root->SetName(name);
-    Element* placed = parent->AddChild(std::move(root));
-    placed->RunCreate();
-    return placed;
-}
-
 }  // namespace
 
 UIManager::UIManager() : shieldLevel(LevelOrder::shieldLevel()) {
@@ -240,8 +221,8 @@ void UIManager::OpenUI(const std::string& name, std::function<void()> callback, 
     Element* screen = nullptr;
     if (it == uis.end()) {
         std::string error;
-        screen =
-            BuildNamed(std::string(DataPath::UIPath) + name, ScreenParent(isPopUI), name, &error);
+        screen = Layouts::Instantiate(std::string(DataPath::UIPath) + name, ScreenParent(isPopUI),
+                                      &error, name);
         if (!screen) {
             spdlog::error("UIManager: screen {} cannot be opened: {}", name, error);
             return;
@@ -377,14 +358,14 @@ void UIManager::OpenLevel(double level) {
     } else {
         std::string error;
         const std::string path = LevelLayoutPath(levelNumber);
-        screen = BuildNamed(path, element(), name, &error);
+        screen = Layouts::Instantiate(path, element(), &error, name);
         if (!screen && path != kPlaceholderLevel) {
             // A broken level layout must not leave the player without a level.
             spdlog::error(
                 "UIManager: level screen {} cannot be built ({}); the placeholder "
                 "level stands in",
                 name, error);
-            screen = BuildNamed(kPlaceholderLevel, element(), name, &error);
+            screen = Layouts::Instantiate(kPlaceholderLevel, element(), &error, name);
         }
         if (!screen) {
             spdlog::error("UIManager: level screen {} cannot be built: {}", name, error);

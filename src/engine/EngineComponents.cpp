@@ -1,5 +1,6 @@
 // The engine's own component types, registered by the names layouts use.
 #include "engine/Animator.h"
+#include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/Controls.h"
 #include "engine/Graphic.h"
@@ -35,6 +36,7 @@ void RegisterEngineComponents() {
     r.Add<SequencePlayer>("SequencePlayer");
     r.Add<RectMask>("RectMask");
     r.Add<Mask>("Mask");
+    r.Add<AudioSource>("AudioSource");
 }
 
 }  // namespace tw

@@ -537,7 +537,8 @@ std::shared_ptr<Element> Layouts::Build(const Json::Value& doc, const std::strin
     return root;
 }
 
-Element* Layouts::Instantiate(const std::string& path, Element* parent, std::string* error) {
+Element* Layouts::Instantiate(const std::string& path, Element* parent, std::string* error,
+                              const std::string& rootName) {
     std::string err;
     Json::Value doc;
     std::shared_ptr<Element> root;
@@ -550,6 +551,8 @@ Element* Layouts::Instantiate(const std::string& path, Element* parent, std::str
         return nullptr;
     }
     Element* raw = root.get();
+    if (!rootName.empty())
+        raw->SetName(rootName);
     if (parent) {
         parent->AddChild(root);
     } else {

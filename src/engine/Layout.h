@@ -32,8 +32,9 @@ public:
 
     /// Builds the layout under parent (and runs OnCreate/OnEnable); null and a
     /// logged error when it cannot be loaded.
+    /// rootName, when given, names the root before any of its components runs.
     static Element* Instantiate(const std::string& path, Element* parent,
-                                std::string* error = nullptr);
+                                std::string* error = nullptr, const std::string& rootName = "");
     /// Builds a layout document detached, lifecycle not yet run (RunCreate does it).
     static std::shared_ptr<Element> Build(const Json::Value& doc, const std::string& file,
                                           std::string* error);

@@ -200,7 +200,9 @@ bool Platform::HasPreference(const std::string& key) {
 }
 
 void Platform::Vibrate() {
-    VibratePattern({0, 400});
+    Trace::Emit("vibrate");
+    if (S().vibration)
+        S().vibration({0, 400});  // the platform's default buzz
 }
 
 void Platform::VibratePattern(const std::vector<long>& pattern) {

@@ -165,7 +165,7 @@ TEST_F(Controller, SolvingTheHighestPositionUnlocksTheNextAndReportsTimeAndFault
     EXPECT_EQ(record().UnlockHightestLevel.Get(), 2);
     EXPECT_TRUE(Traced("correct 0 -300 2"));
     EXPECT_TRUE(Traced("sound CorrectOperation"));
-    EXPECT_TRUE(Traced("vibrate 0,400")) << "the platform's default vibration";
+    EXPECT_TRUE(Traced("vibrate")) << "the platform's default vibration";
     // The level and the HUD stop taking input while the marker shows.
     EXPECT_FALSE(ui->GetUI("UILevel1")->canvasGroup->blocksRaycasts);
     EXPECT_FALSE(ui->GetUI("UIMain")->canvasGroup->blocksRaycasts);
