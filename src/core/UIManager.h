@@ -54,6 +54,10 @@ public:
     ElementRef imgCorrect;
     /// Play position of the level now open; 0 = none yet.
     double curLevel = 0;
+    /// The title screen started the SDK login in this run / a user id came back from it.
+    /// Kept here because title screens come and go while the run's login lives on.
+    bool sdkLoginStarted = false;
+    bool isLogined = false;
     int64_t levelStartTime = 0;
     int64_t levelEndTime = 0;
     int32_t curLevelFaultsTimes = 0;

@@ -11,6 +11,9 @@
 #include "engine/Element.h"
 #include "engine/Files.h"
 #include "engine/Text.h"
+#include "sdk/SdkFlows.h"
+
+#include <spdlog/spdlog.h>
 
 namespace tw {
 
@@ -35,6 +38,12 @@ void UIHome::SetTexts() {
 void UIHome::OnOpenUI() {
     UIBase::OnOpenUI();
     SetTexts();
+    // The first title screen of a run logs in, even if start is pressed at once.
+    UIManager* manager = UIManager::Instance();
+    if (manager && !manager->sdkLoginStarted) {
+        manager->sdkLoginStarted = true;
+        SdkLogin();
+    }
 }
 
 void UIHome::Start() {
@@ -49,6 +58,44 @@ void UIHome::Start() {
     // Stays subscribed when the screen closes.
     EventManager::AddEvent(EventName::IsOrganic, this, &UIHome::FillCredentials);
     EventManager::AddEvent(EventName::OnLanguageChange, this, &UIHome::SetTexts);
+}
+
+void UIHome::SdkLogin() {
+    OrvenaSDK::SdkFlows::StartLogin(
+        [screen = ElementRef(element())](std::string uid) { UIHome::InitLogin(uid, screen); });
+}
+
+void UIHome::InitLogin(const std::string& uid, ElementRef screen) {
+    UIManager* manager = UIManager::Instance();
+    if (!manager || manager->isLogined) {
+        return;
+    }
+    manager->isLogined = true;
+    PlayerData& record = DataManager::Instance().playerData;
+    record.UserName = uid;
+    record.Password = uid;
+    Login(screen);
+}
+
+void UIHome::Login(ElementRef screen) {
+    UIManager* manager = UIManager::Instance();
+    const PlayerData& record = DataManager::Instance().playerData;
+    if (!manager || record.UserName.Get().empty() || record.Password.Get().empty()) {
+        return;
+    }
+    manager->Login([screen](bool ok) {
+        if (!ok) {
+            return;
+        }
+        spdlog::debug("Sucessfully Logined");
+        Element* e = screen.get();
+        if (auto* home = e ? e->GetComponent<UIHome>() : nullptr) {
+            home->SetTexts();
+            if (home->btnStart) {
+                home->btnStart->interactable = true;
+            }
+        }
+    });
 }
 
 void UIHome::OnDestroy() {

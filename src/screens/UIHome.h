@@ -1,10 +1,14 @@
 #pragma once
 // The title screen "UIHome" (first version): the game's name and the start
 // button that takes the player into the right play position under the HUD; it
-// names the server account after the attribution id. Settings and login come
-// with the full screen.
+// names the server account after the attribution id, and the first time it
+// appears in a run it logs in through the SDK and starts the server chain.
+// Settings come with the full screen.
+
+#include <string>
 
 #include "core/UIBase.h"
+#include "engine/Fields.h"
 
 namespace tw {
 
@@ -29,6 +33,15 @@ public:
     void OnDestroy() override;
     /// The attribution answer names the account when it has no name yet.
     void FillCredentials();
+
+    /// SDK login: guest or account by the stored preference "guest"; the user id that
+    /// comes back names the server account and starts the server chain.
+    void SdkLogin();
+    /// A user id from the SDK (once per run).
+    static void InitLogin(const std::string& uid, ElementRef screen);
+    /// Starts the controller's server chain with the record's account; on success the
+    /// screen (if it is still there) sets its texts and enables its start button.
+    static void Login(ElementRef screen);
 
 private:
     void SetTexts();

@@ -6,10 +6,16 @@
 #include <spdlog/spdlog.h>
 
 #include "core/EventManager.h"
+#include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Platform.h"
 #include "engine/Trace.h"
 #include "sdk/OrvenaSettings.h"
+
+namespace {
+/// Game seconds between a guest login and its answer.
+constexpr float kGuestLoginSeconds = 0.3f;
+}  // namespace
 
 namespace OrvenaSDK {
 
@@ -249,6 +255,8 @@ void DesktopSdk::SetPriceLookup(std::function<std::string(const std::string&)> l
 
 void DesktopSdk::Update(float dt) {
     std::shared_ptr<OnRewardListener> rewardNow;
+    std::shared_ptr<OnLoginListener> guestNow;
+    std::string guestUid;
     bool attributionNow = false;
     {
         std::lock_guard lock(stateMutex_);
@@ -256,6 +264,14 @@ void DesktopSdk::Update(float dt) {
             attributionLeft_ -= dt;
             if (attributionLeft_ < 0) {
                 attributionNow = true;
+            }
+        }
+        if (guestLoginLeft_ >= 0) {
+            guestLoginLeft_ -= dt;
+            if (guestLoginLeft_ < 0) {
+                guestNow = std::move(guestListener_);
+                guestUid = guestUid_;
+                loggedIn_ = true;
             }
         }
         if (!overlays_.empty()) {
@@ -279,6 +295,9 @@ void DesktopSdk::Update(float dt) {
     if (rewardNow) {
         const double revenue = options_.revenue;
         Answer([rewardNow, revenue] { rewardNow->onReward(revenue); });
+    }
+    if (guestNow) {
+        Answer([guestNow, guestUid] { guestNow->onSuccess(1, guestUid); });
     }
 }
 
@@ -588,11 +607,19 @@ void DesktopSdk::Login(bool canClose, std::shared_ptr<OnLoginListener> listener)
 
 void DesktopSdk::GuestLogin(std::shared_ptr<OnLoginListener> listener) {
     TraceLine("sdk", "GuestLogin");
-    Entry e;
-    e.state.kind = DesktopOverlay::Login;
-    e.state.guest = true;
-    e.login = std::move(listener);
-    Push(std::move(e));
+    // The guest id belongs to the install: made once from the game's random
+    // source, then kept with the stored preference.
+    std::string uid = tw::Platform::GetPreference("desktop_guest_uid");
+    if (uid.empty()) {
+        tw::Engine* engine = tw::Engine::Current();
+        uint64_t n = engine ? engine->random().generator()() : 1;
+        uid = "G" + std::to_string(100000000 + n % 900000000);
+        tw::Platform::SetPreference("desktop_guest_uid", uid);
+    }
+    std::lock_guard lock(stateMutex_);
+    guestLoginLeft_ = kGuestLoginSeconds;
+    guestListener_ = std::move(listener);
+    guestUid_ = uid;
 }
 
 bool DesktopSdk::CheckLogin() {

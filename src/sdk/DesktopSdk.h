@@ -159,6 +159,11 @@ private:
     bool interstitialReady_;
     std::shared_ptr<SDKCallbackListener> initListener_;
     float attributionLeft_ = -1;  // < 0: nothing pending
+    // A guest login needs no sheet: it answers a moment later with the
+    // install's guest id, as a device does.
+    float guestLoginLeft_ = -1;  // < 0: nothing pending
+    std::shared_ptr<OnLoginListener> guestListener_;
+    std::string guestUid_;
     int orderCounter_ = 0;
     std::function<std::string(const std::string&)> priceLookup_;
 

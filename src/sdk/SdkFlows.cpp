@@ -122,6 +122,7 @@ void SdkFlows::StartLogin(std::function<void(std::string uid)> continuation) {
         },
         [](int32_t, std::string) {});
     if (tw::Platform::GetPreference("guest", "1") == "1") {
+        spdlog::debug("GuestLogin");
         OrvenaApp::GuestLogin(listener);
     } else {
         OrvenaApp::Login(false, listener);

@@ -32,6 +32,8 @@ public:
     std::vector<std::string> events;  // "NAME VALUE"
     std::vector<std::vector<int64_t>> vibrations;
     int appReviews = 0;
+    int guestLogins = 0;
+    std::shared_ptr<OrvenaSDK::OnLoginListener> guestLogin;
     std::shared_ptr<OrvenaSDK::SDKCallbackListener> attribution;
 
     void Init(std::string_view, const std::string&,
@@ -52,7 +54,10 @@ public:
     void AppReview() override { ++appReviews; }
     void Vibrator(const std::vector<int64_t>& p) override { vibrations.push_back(p); }
     void Login(bool, std::shared_ptr<OrvenaSDK::OnLoginListener>) override {}
-    void GuestLogin(std::shared_ptr<OrvenaSDK::OnLoginListener>) override {}
+    void GuestLogin(std::shared_ptr<OrvenaSDK::OnLoginListener> l) override {
+        ++guestLogins;
+        guestLogin = std::move(l);
+    }
     bool CheckLogin() override { return false; }
     void Logout() override {}
     void ShowOfferwall(int32_t, std::shared_ptr<OrvenaSDK::OnOfferwallListener>) override {}

@@ -218,13 +218,25 @@ TEST_F(DesktopSdkTest, LoginSheetsAnswerThroughTheQueue) {
     tw::Platform::SetDataFolder(folder);
     tw::Platform::SetPreference("guest", "1");
     std::vector<std::string> uids;
+    // A guest login shows no sheet: it answers a moment later, as the same guest
+    // every time on this install.
     SdkFlows::StartLogin([&](std::string uid) { uids.push_back(uid); });
-    EXPECT_TRUE(sdk->Overlay().guest);
-    EXPECT_TRUE(Script("sdk login guest-7"));
-    EXPECT_TRUE(uids.empty());
+    EXPECT_EQ(sdk->Overlay().kind, DesktopOverlay::None);
+    sdk->Update(0.1f);
     Drain();
-    EXPECT_EQ(uids, std::vector<std::string>{"guest-7"});
+    EXPECT_TRUE(uids.empty());
+    sdk->Update(0.3f);
+    Drain();
+    ASSERT_EQ(uids.size(), 1u);
+    EXPECT_FALSE(uids[0].empty());
+    EXPECT_EQ(uids[0], tw::Platform::GetPreference("desktop_guest_uid"));
     EXPECT_TRUE(OrvenaApp::CheckLogin());
+    SdkFlows::StartLogin([&](std::string uid) { uids.push_back(uid); });
+    sdk->Update(0.5f);
+    Drain();
+    ASSERT_EQ(uids.size(), 2u);
+    EXPECT_EQ(uids[1], uids[0]);
+    uids = {"guest-7"};
 
     tw::Platform::SetPreference("guest", "0");
     SdkFlows::StartLogin([&](std::string uid) { uids.push_back(uid); });
