@@ -112,4 +112,13 @@ bool DataManager::SaveLevelConfigs() {
     return Tool::UniversalSaveDataByBF(DataPath::LevelConfigFilePath(), levelConfigs);
 }
 
+void DataManager::FillCredentialsFromAdid() {
+    if (!playerData.UserName.Get().empty()) {
+        return;
+    }
+    playerData.UserName = playerData.adid.Get();
+    playerData.Password = playerData.adid.Get();
+    SavePlayerData();
+}
+
 }  // namespace tw

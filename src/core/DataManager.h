@@ -56,6 +56,9 @@ public:
     /// not be read (an unreadable one is logged and kept aside); playerData is then unchanged.
     bool LoadPlayerData();
     /// Writes playerData to the record file atomically; false (logged) when the write failed.
+    /// Names the server account after the attribution id when it has no name yet
+    /// (UserName and Password both become adid) and writes the record.
+    void FillCredentialsFromAdid();
     bool SavePlayerData();
     /// Makes the level-order file's content levelConfigs when it holds at least one entry.
     /// False otherwise (missing, empty, or unreadable and kept aside); levelConfigs is then

@@ -104,14 +104,7 @@ void UIHome::OnDestroy() {
 }
 
 void UIHome::FillCredentials() {
-    DataManager& data = DataManager::Instance();
-    PlayerData& record = data.playerData;
-    if (!record.UserName.Get().empty()) {
-        return;
-    }
-    record.UserName = record.adid.Get();
-    record.Password = record.adid.Get();
-    data.SavePlayerData();
+    DataManager::Instance().FillCredentialsFromAdid();
 }
 
 void UIHome::OnCloseUI() {

@@ -37,14 +37,7 @@ void UIMain::Start() {
 }
 
 void UIMain::FillCredentials() {
-    DataManager& data = DataManager::Instance();
-    PlayerData& record = data.playerData;
-    if (!record.UserName.Get().empty()) {
-        return;
-    }
-    record.UserName = record.adid.Get();
-    record.Password = record.adid.Get();
-    data.SavePlayerData();
+    DataManager::Instance().FillCredentialsFromAdid();
 }
 
 void UIMain::OnDestroy() {
