@@ -8,6 +8,8 @@
 
 #include "audio/AudioManager.h"
 
+#include <optional>
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -171,29 +173,15 @@ void AudioManager::PlayAudio(SoundsEffect sound) {
 }
 
 void AudioManager::PlayAudio(int index, const std::string& audioName) {
-    if (!ValidIndex(index) || isMute_) {
-        return;
-    }
-    AudioSource* source = Source(index);
-    if (!source) {
-        return;
-    }
-    StopAllRoutines();
-    auto it = audioDic.find(audioName);
-    if (it == audioDic.end()) {
-        return;
-    }
-    source->element()->SetActive(true);
-    source->clip = it->second;
-    if (source->isPlaying()) {
-        source->Stop();
-    }
-    source->loop = false;
-    source->Play();
-    Trace::Emit("sound", audioName);
+    Play(index, audioName, std::nullopt, false);
 }
 
 void AudioManager::PlayAudio(int index, const std::string& audioName, float volume, bool isLoop) {
+    Play(index, audioName, volume, isLoop);
+}
+
+void AudioManager::Play(int index, const std::string& audioName, std::optional<float> volume,
+                        bool isLoop) {
     if (!ValidIndex(index) || isMute_) {
         return;
     }
@@ -209,7 +197,9 @@ void AudioManager::PlayAudio(int index, const std::string& audioName, float volu
     source->element()->SetActive(true);
     source->loop = isLoop;
     source->clip = it->second;
-    source->SetVolume(volume);
+    if (volume) {
+        source->SetVolume(*volume);
+    }
     if (source->isPlaying()) {
         source->Stop();
     }

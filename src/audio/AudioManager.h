@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,8 @@ public:
 private:
     void SetUp();
     bool ValidIndex(int index) const;
+    /// Plays audioName once (or looping) on source index; a volume, when given, is set first.
+    void Play(int index, const std::string& audioName, std::optional<float> volume, bool isLoop);
 
     bool isMute_ = false;
     float volumeScale_ = 1;
