@@ -12,10 +12,11 @@
 //        checksum piece), notjson (a correctly summed body that is not JSON)
 //   POST reset                              forget all accounts, saves and switches
 //   POST levelconfig?code=C                 answer the level configuration with code C
-//   POST corruptsave?user=NAME              replace that account's save with bytes that are not
-//   gzip GET  requests                           every API request seen (method, path, params) GET
-//   saves                              the stored saves by account GET  reports the error reports
-//   received
+//   POST corruptsave?user=NAME              replace that account's save with bytes
+//                                           that are not gzip
+//   GET  requests                           every API request seen (method, path, params)
+//   GET  saves                              the stored saves by account
+//   GET  reports                            the error reports received
 
 #include <memory>
 #include <string>
