@@ -26,6 +26,7 @@
 #include "options/UIGender.h"
 #include "options/UIRate.h"
 #include "screens/UIHome.h"
+#include "screens/UILevelPass.h"
 #include "screens/UIMain.h"
 #include "sdk/OrvenaApp.h"
 #include "sdk/SdkBackends.h"
@@ -161,6 +162,7 @@ void RegisterGameComponents() {
     ComponentRegistry& r = ComponentRegistry::Instance();
     r.Add<UIHome>("UIHome");
     r.Add<UIMain>("UIMain");
+    r.Add<UILevelPass>("UILevelPass");
     r.Add<UIGender>("UIGender");
     r.Add<UIRate>("UIRate");
     r.Add<PlaceholderLevel>("PlaceholderLevel");

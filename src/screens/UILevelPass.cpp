@@ -1,0 +1,120 @@
+#include "screens/UILevelPass.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/DataManager.h"
+#include "core/LevelTables.h"
+#include "core/Tool.h"
+#include "core/UIManager.h"
+#include "core/UIName.h"
+#include "engine/Controls.h"
+#include "engine/Element.h"
+#include "engine/Text.h"
+
+namespace tw {
+
+namespace {
+
+template <class T>
+T* Find(Element* root, const char* path) {
+    Element* e = root->FindOrLog(path);
+    return e ? e->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void UILevelPass::OnCreateUI() {
+    Element* root = element();
+    txtTitle = Find<Text>(root, "Content/BG/bgTitle/txtTitle");
+    txtTips = Find<Text>(root, "Content/BG/txtTips");
+    btnNext = Find<Button>(root, "Content/BG/btnNext");
+    txtNext = Find<Text>(root, "Content/BG/btnNext/txtNext");
+    UIBase::OnCreateUI();
+}
+
+void UILevelPass::OnOpenUI() {
+    UIBase::OnOpenUI();
+    // A whole countdown on every pass: a fraction left from the last pass would cut
+    // the first second short.
+    cdTime = 5;
+    singleSecond = 1;
+    UIManager* manager = UIManager::Instance();
+    lvId = manager ? manager->curLevel : 0;
+    SetNextText();
+    if (txtTitle) {
+        txtTitle->SetText(Tool::GetLanguageStr(254));
+    }
+    if (txtTips) {
+        const auto& order = DataManager::Instance().levelConfigs;
+        auto it = order.find(lvId);
+        const Class_AllLevelConfig* row =
+            it != order.end() ? AllLevelConfig::Find(it->second) : nullptr;
+        if (row) {
+            txtTips->SetText(Tool::GetLanguageStr(row->PassId));
+        } else {
+            spdlog::warn("UILevelPass: position {} has no level row; no closing line",
+                         Tool::PlainNumber(lvId));
+            txtTips->SetText("");
+        }
+    }
+}
+
+void UILevelPass::Start() {
+    if (btnNext) {
+        ElementRef self(element());
+        btnNext->onClick.AddListener([self] {
+            Element* e = self.get();
+            if (auto* screen = e ? e->GetComponent<UILevelPass>() : nullptr) {
+                screen->CloseSelf();
+            }
+        });
+    }
+}
+
+void UILevelPass::Update(float dt) {
+    if (cdTime <= 0) {
+        return;
+    }
+    singleSecond -= dt;
+    if (singleSecond > 0) {
+        return;
+    }
+    cdTime -= 1;
+    singleSecond += 1;
+    SetNextText();
+    if (cdTime <= 0) {
+        CloseSelf();
+    }
+}
+
+void UILevelPass::SetNextText() {
+    if (txtNext) {
+        txtNext->SetText(Tool::GetLanguageStr(6) + " (" + Tool::PlainNumber(cdTime) + ")");
+    }
+}
+
+void UILevelPass::CloseSelf() {
+    // Leaving stops the countdown, so a press and the countdown's end in the same
+    // frame move on once.
+    cdTime = 0;
+    UIManager* manager = UIManager::Instance();
+    if (!manager) {
+        element()->SetActive(false);
+        return;
+    }
+    const double positions = static_cast<double>(DataManager::Instance().levelConfigs.size());
+    if (lvId < positions) {
+        manager->OpenLevel(lvId + 1);
+    } else {
+        manager->OpenUI(std::string(UIName::UIHome), true);
+        manager->DestroyLevelUI(lvId);
+        manager->CloseUI(std::string(UIName::UIMain), false);
+    }
+    if (manager->GetUI(Name()) == this) {
+        manager->CloseUI(Name(), false);
+    } else {
+        element()->SetActive(false);
+    }
+}
+
+}  // namespace tw
