@@ -58,6 +58,9 @@ void UIHome::Start() {
     // Stays subscribed when the screen closes.
     EventManager::AddEvent(EventName::IsOrganic, this, &UIHome::FillCredentials);
     EventManager::AddEvent(EventName::OnLanguageChange, this, &UIHome::SetTexts);
+    // The first-scene title screen was shown before the record chose the language,
+    // and the launch's language event went out before this subscription.
+    SetTexts();
 }
 
 void UIHome::SdkLogin() {
