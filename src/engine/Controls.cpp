@@ -24,6 +24,20 @@ bool Selectable::IsInteractable() const {
 
 void Selectable::Describe(FieldIO& io) {
     io.Field("interactable", interactable);
+    io.Field("targetGraphic", targetGraphic);
+    io.Field("disabledColor", disabledColor);
+}
+
+Graphic* Selectable::Target() const {
+    Element* e = targetGraphic ? targetGraphic.get() : element();
+    return e ? e->GetComponent<Graphic>() : nullptr;
+}
+
+void Selectable::Update(float) {
+    // The disabled look follows the control's state (its own flag and the groups above).
+    if (Graphic* g = Target()) {
+        g->tint = IsInteractable() ? Color::White() : disabledColor;
+    }
 }
 
 // --- Button ----------------------------------------------------------------------

@@ -119,10 +119,18 @@ public:
 class Selectable : public Component {
 public:
     bool interactable = true;
+    /// The picture that shows the control's state; its own element's graphic when unset.
+    ElementRef targetGraphic;
+    /// Tint of the target graphic while the control cannot be used.
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     bool IsInteractable() const;
     void SetInteractable(bool on) { interactable = on; }
     void Describe(FieldIO& io) override;
+    void Update(float dt) override;
+
+private:
+    Graphic* Target() const;
 };
 
 class Button : public Selectable, public IPointerClickHandler {

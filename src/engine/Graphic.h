@@ -18,6 +18,12 @@ public:
     /// Hit by the pointer raycast (the dispatcher asks only graphics).
     bool raycastTarget = true;
 
+    /// Multiplied into color when drawn (a control's disabled look); not a layout field.
+    Color tint = Color::White();
+    Color DrawColor() const {
+        return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    }
+
     Color GetColor() const { return color; }
     void SetColor(Color c) { color = c; }
     float GetAlpha() const { return color.a; }

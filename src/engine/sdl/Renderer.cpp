@@ -248,7 +248,7 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
         if (!c->enabled())
             continue;
         if (auto* img = dynamic_cast<const Image*>(c.get())) {
-            SDL_Color col = ToSdl(img->color, s.alpha);
+            SDL_Color col = ToSdl(img->DrawColor(), s.alpha);
             if (img->sprite.Empty()) {
                 DrawQuad(renderer_, nullptr, {}, 0, 0, m, x, y, w, h, col);
                 ++stats_.pictures;
@@ -287,7 +287,7 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
             SDL_FRect src{uv.position.x * tw, (1 - uv.position.y - uv.size.y) * th, uv.size.x * tw,
                           uv.size.y * th};
             DrawQuad(renderer_, tex, src, owner->width(), owner->height(), m, x, y, w, h,
-                     ToSdl(raw->color, s.alpha));
+                     ToSdl(raw->DrawColor(), s.alpha));
             ++stats_.pictures;
         } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
             if (text->text.empty())
@@ -307,7 +307,7 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
             DrawQuad(renderer_, entry->texture,
                      {0, 0, static_cast<float>(entry->width), static_cast<float>(entry->height)},
                      entry->width, entry->height, m, left, bottom, lw, lh,
-                     ToSdl(text->color, s.alpha));
+                     ToSdl(text->DrawColor(), s.alpha));
             ++stats_.texts;
         } else if (auto* mg = dynamic_cast<MeshGraphic*>(c.get())) {
             const Mesh& mesh = mg->CurrentMesh();
