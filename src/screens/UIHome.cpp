@@ -18,6 +18,13 @@
 namespace tw {
 
 void UIHome::OnCreateUI() {
+    Element* setting = element()->FindOrLog("Bg/btnSetting");
+    btnSetting = setting ? setting->GetComponent<Button>() : nullptr;
+    // A build without the settings screen shows no button that would do nothing.
+    if (setting && !Files::AssetExists(std::string(DataPath::UIPath) +
+                                       std::string(UIName::UISetting) + ".json")) {
+        setting->SetActive(false);
+    }
     Element* start = element()->FindOrLog("Bg/btnStart");
     btnStart = start ? start->GetComponent<Button>() : nullptr;
     txtStart = start ? start->GetComponentInChildren<Text>(true) : nullptr;
@@ -47,6 +54,13 @@ void UIHome::OnOpenUI() {
 }
 
 void UIHome::Start() {
+    if (btnSetting) {
+        btnSetting->onClick.AddListener([] {
+            if (UIManager* manager = UIManager::Instance()) {
+                manager->OpenUI(std::string(UIName::UISetting), true);
+            }
+        });
+    }
     if (btnStart) {
         btnStart->onClick.AddListener([self = ElementRef(element())] {
             Element* e = self.get();

@@ -19,6 +19,7 @@ class UIHome : public UIBase {
 public:
     TW_COMPONENT(UIHome)
 
+    Button* btnSetting = nullptr;
     Button* btnStart = nullptr;
     Text* txtStart = nullptr;
     Text* txtLogo = nullptr;
