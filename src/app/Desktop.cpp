@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 
+#include "app/GameMode.h"
 #include "app/Runner.h"
 #include "app/ScriptPlayer.h"
 #include "core/DataManager.h"
@@ -481,6 +482,10 @@ int RunDesktop(const AppOptions& options) {
         }
         if (accelerometer)
             SDL_SensorClose(accelerometer);
+        // The game goes before its engine (and long before the process's own
+        // teardown, where the class-wide instances it resets are already gone).
+        if (!layoutRoot)
+            StopGame();
         Platform::SetVibrationHandler({});
         Trace::SetSink({});
         Trace::SetFrameSource({});
