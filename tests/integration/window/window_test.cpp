@@ -184,3 +184,29 @@ TEST(WindowTest, TheOpenGlEs2WindowMatchesTheHeadlessPictureUpToEdges) {
 }
 
 }  // namespace
+
+TEST(WindowTest, TheGameStartsAndQuitsCleanlyInAWindow) {
+    if (!HaveXvfb())
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    // The whole game, not a layout: the gender dialog of a first run, a choice, and
+    // the script's end quits the window; the run must end with status 0.
+    std::string data = std::string(TW_WINDOW_OUT) + "/game-data";
+    std::string script = std::string(TW_WINDOW_OUT) + "/game-script.txt";
+    std::system(("rm -rf " + data).c_str());
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(
+        "wait 1.2\nclick /UIGender/toggleMale\nwait 0.3\nclick /UIGender/btnConfirm\nwait 1\n", f);
+    std::fclose(f);
+    std::string log = std::string(TW_WINDOW_OUT) + "/game.log";
+    std::string cmd =
+        std::string("SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 1200x2000x24' ") +
+        TINKERWIT_BIN + " --window 540x960 --locale en-US --data-dir " + data + " --script " +
+        script + " >" + log + ".out 2>" + log;
+    int status = std::system(cmd.c_str());
+    std::string trace = Slurp(log + ".out");
+    EXPECT_EQ(status, 0) << Slurp(log);
+    EXPECT_NE(trace.find("open UIGender"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("analytics Gender M"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("destroy UIGender"), std::string::npos) << trace;
+}
