@@ -197,8 +197,8 @@ int RunDesktop(const AppOptions& options) {
         Platform::SetLocaleTag(DesktopLocaleTag());
 
     SDL_Window* window = SDL_CreateWindow(
-        "Tinkerwit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-        options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        "Tinkerwit (F1: desktop controls)", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        options.windowWidth, options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         spdlog::error("window: cannot open a window: {}", SDL_GetError());
         SDL_Quit();
