@@ -73,7 +73,9 @@ void Engine::RunComponents(float dt) {
     // components start next frame; destroyed ones are skipped (they stay
     // allocated in the graveyard until the end of this step).
     scratch_.clear();
-    std::vector<Element*> stack{root_.get()};
+    auto& stack = walk_;
+    stack.clear();
+    stack.push_back(root_.get());
     while (!stack.empty()) {
         Element* e = stack.back();
         stack.pop_back();

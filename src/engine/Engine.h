@@ -89,7 +89,8 @@ private:
     double time_ = 0;
     float dt_ = 1.0f / 60.0f;
     std::vector<std::shared_ptr<Element>> graveyard_;
-    std::vector<Component*> scratch_;
+    std::vector<Component*> scratch_;  // reused every frame: no allocation per step
+    std::vector<Element*> walk_;
     Engine* previous_ = nullptr;
 };
 
