@@ -51,6 +51,12 @@ public:
     Element* Find(std::string_view path) const;
     /// Like Find, but logs an error naming the path and this element when missing.
     Element* FindOrLog(std::string_view path) const;
+    /// The component T of the descendant at path (logged when the element is missing).
+    template <class T>
+    T* FindComponent(std::string_view path) const {
+        Element* e = FindOrLog(path);
+        return e ? e->GetComponent<T>() : nullptr;
+    }
     /// The names from the root down, joined by "/".
     std::string Path() const;
 

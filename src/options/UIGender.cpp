@@ -14,12 +14,6 @@ namespace tw {
 
 namespace {
 
-template <class T>
-T* Find(Element* root, const char* path) {
-    Element* e = root->FindOrLog(path);
-    return e ? e->GetComponent<T>() : nullptr;
-}
-
 void SetText(Text* text, double id) {
     if (text) {
         text->SetText(Tool::GetLanguageStr(id));
@@ -30,13 +24,13 @@ void SetText(Text* text, double id) {
 
 void UIGender::OnCreateUI() {
     Element* root = element();
-    txtTitle = Find<Text>(root, "txtTitle");
-    toggleFemale = Find<Toggle>(root, "toggleFemale");
-    txtFemale = Find<Text>(root, "toggleFemale/txtFemale");
-    toggleMale = Find<Toggle>(root, "toggleMale");
-    txtMale = Find<Text>(root, "toggleMale/txtMale");
-    btnConfirm = Find<Button>(root, "btnConfirm");
-    txtConfirm = Find<Text>(root, "btnConfirm/txtConfirm");
+    txtTitle = root->FindComponent<Text>("txtTitle");
+    toggleFemale = root->FindComponent<Toggle>("toggleFemale");
+    txtFemale = root->FindComponent<Text>("toggleFemale/txtFemale");
+    toggleMale = root->FindComponent<Toggle>("toggleMale");
+    txtMale = root->FindComponent<Text>("toggleMale/txtMale");
+    btnConfirm = root->FindComponent<Button>("btnConfirm");
+    txtConfirm = root->FindComponent<Text>("btnConfirm/txtConfirm");
     UIBase::OnCreateUI();
 }
 

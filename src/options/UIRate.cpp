@@ -13,23 +13,14 @@
 
 namespace tw {
 
-namespace {
-
-template <class T>
-T* Find(Element* root, const char* path) {
-    Element* e = root->FindOrLog(path);
-    return e ? e->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
 
 void UIRate::OnCreateUI() {
     Element* root = element();
-    txtTitle = Find<Text>(root, "BG/bgTitle/txtTitle");
-    txtTips = Find<Text>(root, "BG/txtTips");
+    txtTitle = root->FindComponent<Text>("BG/bgTitle/txtTitle");
+    txtTips = root->FindComponent<Text>("BG/txtTips");
     trsBtnStarsGrid = root->FindOrLog("BG/trsBtnStarsGrid");
-    btnOk = Find<Button>(root, "BG/btnOk");
-    txtOk = Find<Text>(root, "BG/btnOk/txtOk");
+    btnOk = root->FindComponent<Button>("BG/btnOk");
+    txtOk = root->FindComponent<Text>("BG/btnOk/txtOk");
     btnStars.clear();
     imgStars.clear();
     if (trsBtnStarsGrid) {

@@ -13,22 +13,13 @@
 
 namespace tw {
 
-namespace {
-
-template <class T>
-T* Find(Element* root, const char* path) {
-    Element* e = root->FindOrLog(path);
-    return e ? e->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
 
 void UILevelPass::OnCreateUI() {
     Element* root = element();
-    txtTitle = Find<Text>(root, "Content/BG/bgTitle/txtTitle");
-    txtTips = Find<Text>(root, "Content/BG/txtTips");
-    btnNext = Find<Button>(root, "Content/BG/btnNext");
-    txtNext = Find<Text>(root, "Content/BG/btnNext/txtNext");
+    txtTitle = root->FindComponent<Text>("Content/BG/bgTitle/txtTitle");
+    txtTips = root->FindComponent<Text>("Content/BG/txtTips");
+    btnNext = root->FindComponent<Button>("Content/BG/btnNext");
+    txtNext = root->FindComponent<Text>("Content/BG/btnNext/txtNext");
     UIBase::OnCreateUI();
 }
 
