@@ -12,40 +12,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/Picture.h"
+
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-class Picture {
-public:
-    explicit Picture(const std::string& file) {
-        if (SDL_Surface* s = IMG_Load(file.c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(s);
-        }
-    }
-    ~Picture() { SDL_FreeSurface(surface_); }
-    bool ok() const { return surface_ != nullptr; }
-    int w() const { return surface_->w; }
-    int h() const { return surface_->h; }
-    Rgb At(int x, int y) const {
-        auto* row = static_cast<const Uint32*>(surface_->pixels) +
-                    static_cast<size_t>(y) * (surface_->pitch / 4);
-        Uint32 p = row[x];
-        return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
-                static_cast<int>(p & 0xff)};
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-};
-
-bool Near(Rgb a, Rgb b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
+using tw::test::Near;
+using tw::test::Picture;
+using tw::test::Rgb;
 
 std::string Slurp(const std::string& file) {
     std::ifstream in(file);
