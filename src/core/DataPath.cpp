@@ -40,8 +40,12 @@ std::string InDataFolder(std::string_view fileName) {
 }
 }  // namespace
 
-std::string DataPath::LevelConfigFilePath() { return InDataFolder("LevelConfig.txt"); }
+std::string DataPath::LevelConfigFilePath() {
+    return InDataFolder("LevelConfig.txt");
+}
 
-std::string DataPath::PlayerDataFilePath() { return InDataFolder("PlayerData.txt"); }
+std::string DataPath::PlayerDataFilePath() {
+    return InDataFolder("PlayerData.txt");
+}
 
 }  // namespace tw

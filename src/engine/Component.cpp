@@ -7,9 +7,11 @@
 namespace tw {
 
 void Component::SetEnabled(bool on) {
-    if (enabled_ == on) return;
+    if (enabled_ == on)
+        return;
     enabled_ = on;
-    if (!created_ || !element_ || element_->IsDestroyed()) return;
+    if (!created_ || !element_ || element_->IsDestroyed())
+        return;
     if (on && element_->ActiveInHierarchy() && !live_) {
         live_ = true;
         OnEnable();
@@ -53,7 +55,8 @@ ComponentRegistry& ComponentRegistry::Instance() {
 
 std::unique_ptr<Component> ComponentRegistry::Make(const std::string& name) const {
     auto it = factories_.find(name);
-    if (it == factories_.end()) return nullptr;
+    if (it == factories_.end())
+        return nullptr;
     return it->second();
 }
 

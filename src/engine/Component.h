@@ -85,7 +85,9 @@ private:
 /// Registers the engine's own component types (idempotent).
 void RegisterEngineComponents();
 
-#define TW_COMPONENT(T) \
-    const char* TypeName() const override { return #T; }
+#define TW_COMPONENT(T)                     \
+    const char* TypeName() const override { \
+        return #T;                          \
+    }
 
 }  // namespace tw

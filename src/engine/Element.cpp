@@ -12,7 +12,9 @@ namespace {
 int gHoldLifecycle = 0;
 }
 
-void Element::HoldLifecycle(bool hold) { gHoldLifecycle += hold ? 1 : -1; }
+void Element::HoldLifecycle(bool hold) {
+    gHoldLifecycle += hold ? 1 : -1;
+}
 
 std::shared_ptr<Element> Element::Create(std::string name) {
     auto e = std::shared_ptr<Element>(new Element(std::move(name)));
@@ -32,7 +34,9 @@ Element* Element::Child(size_t index) const {
     return index < children_.size() ? children_[index].get() : nullptr;
 }
 
-Element* Element::CreateChild(std::string name) { return AddChild(Create(std::move(name))); }
+Element* Element::CreateChild(std::string name) {
+    return AddChild(Create(std::move(name)));
+}
 
 Element* Element::AddChild(std::shared_ptr<Element> child) {
     if (!child || child.get() == this || child->IsAncestorOf(this)) {
@@ -98,7 +102,8 @@ void Element::SetParent(Element* newParent, bool worldPositionStays) {
 
 bool Element::IsAncestorOf(const Element* other) const {
     for (const Element* e = other ? other->parent_ : nullptr; e; e = e->parent_) {
-        if (e == this) return true;
+        if (e == this)
+            return true;
     }
     return false;
 }
@@ -120,7 +125,8 @@ Element* Element::Find(std::string_view path) const {
         }
         if (part == "..") {
             cur = cur->parent_;
-            if (!cur) return nullptr;
+            if (!cur)
+                return nullptr;
             continue;
         }
         const Element* next = nullptr;
@@ -130,7 +136,8 @@ Element* Element::Find(std::string_view path) const {
                 break;
             }
         }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         cur = next;
     }
     return const_cast<Element*>(cur);
@@ -145,21 +152,25 @@ Element* Element::FindOrLog(std::string_view path) const {
 }
 
 std::string Element::Path() const {
-    if (!parent_) return name_;
+    if (!parent_)
+        return name_;
     return parent_->Path() + "/" + name_;
 }
 
 int Element::SiblingIndex() const {
-    if (!parent_) return 0;
+    if (!parent_)
+        return 0;
     auto& sib = parent_->children_;
     for (size_t i = 0; i < sib.size(); ++i) {
-        if (sib[i].get() == this) return static_cast<int>(i);
+        if (sib[i].get() == this)
+            return static_cast<int>(i);
     }
     return 0;
 }
 
 void Element::SetSiblingIndex(int index) {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     auto& sib = parent_->children_;
     int cur = SiblingIndex();
     std::shared_ptr<Element> self = sib[cur];
@@ -169,15 +180,19 @@ void Element::SetSiblingIndex(int index) {
 }
 
 void Element::SetAsLastSibling() {
-    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+    if (parent_)
+        SetSiblingIndex(static_cast<int>(parent_->children_.size()));
 }
 
-void Element::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Element::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 // --- activity ---------------------------------------------------------------
 
 void Element::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -193,7 +208,8 @@ void Element::RefreshActive(bool parentActive) {
     if (gHoldLifecycle == 0) {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
-            if (!c->created_) continue;
+            if (!c->created_)
+                continue;
             if (now && c->enabled_ && !c->live_) {
                 c->live_ = true;
                 c->OnEnable();
@@ -202,12 +218,14 @@ void Element::RefreshActive(bool parentActive) {
                 c->OnDisable();
                 c->StopAllRoutines();
             }
-            if (activeInHierarchy_ != now) return;
+            if (activeInHierarchy_ != now)
+                return;
         }
     }
     auto snapshot = children_;
     for (auto& ch : snapshot) {
-        if (ch->parent_ != this) continue;
+        if (ch->parent_ != this)
+            continue;
         ch->RefreshActive(activeInHierarchy_);
     }
 }
@@ -270,7 +288,8 @@ void Element::LocalRect(float& xMin, float& yMin, float& w, float& h) const {
 bool Element::ContainsWorldPoint(Vec2 world) const {
     bool ok = false;
     Vec2 p = LocalToWorldMatrix().Inverse(&ok).Apply(world);
-    if (!ok) return false;
+    if (!ok)
+        return false;
     float x, y, w, h;
     LocalRect(x, y, w, h);
     return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
@@ -295,7 +314,8 @@ Component* Element::Attach(std::unique_ptr<Component> c) {
 
 Component* Element::GetComponentByName(std::string_view typeName) const {
     for (auto& c : components_) {
-        if (typeName == c->TypeName()) return c.get();
+        if (typeName == c->TypeName())
+            return c.get();
     }
     return nullptr;
 }
@@ -309,7 +329,8 @@ void Element::RunCreate() {
         Element* e = stack.back();
         stack.pop_back();
         for (auto& c : e->components_) {
-            if (!c->created_) all.push_back(c.get());
+            if (!c->created_)
+                all.push_back(c.get());
         }
         for (auto it = e->children_.rbegin(); it != e->children_.rend(); ++it) {
             stack.push_back(it->get());
@@ -331,7 +352,8 @@ void Element::RunCreate() {
 // --- destruction ------------------------------------------------------------
 
 void Element::Destroy(Element* e) {
-    if (!e || e->destroyed_) return;
+    if (!e || e->destroyed_)
+        return;
     std::shared_ptr<Element> self = e->Detach();
     e->DestroyRecursive();
     if (Engine* engine = Engine::Current()) {

@@ -115,38 +115,47 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         }
         return nullptr;
     }
     template <class T>
     T* GetOrAddComponent() {
-        if (T* t = GetComponent<T>()) return t;
+        if (T* t = GetComponent<T>())
+            return t;
         return AddComponent<T>();
     }
     /// Depth-first, this element first; inactive elements only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && parent_) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+        if (!includeInactive && !activeInHierarchy_ && parent_)
+            return nullptr;
+        if (T* t = GetComponent<T>())
+            return t;
         for (auto& ch : children_) {
-            if (!includeInactive && !ch->activeSelf_) continue;
-            if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+            if (!includeInactive && !ch->activeSelf_)
+                continue;
+            if (T* t = ch->GetComponentInChildren<T>(includeInactive))
+                return t;
         }
         return nullptr;
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeSelf_) return;
+        if (!includeInactive && !activeSelf_)
+            return;
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         }
         for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() const {
         for (const Element* e = this; e; e = e->parent_) {
-            if (T* t = e->GetComponent<T>()) return t;
+            if (T* t = e->GetComponent<T>())
+                return t;
         }
         return nullptr;
     }
@@ -175,7 +184,8 @@ private:
     Component* Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
     void DestroyRecursive();
-    Element* CloneInto(Element* parent, std::vector<std::pair<const Element*, Element*>>& map) const;
+    Element* CloneInto(Element* parent,
+                       std::vector<std::pair<const Element*, Element*>>& map) const;
 
     std::string name_;
     Element* parent_ = nullptr;

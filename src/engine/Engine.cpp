@@ -14,13 +14,15 @@ Engine* gCurrent = nullptr;
 }
 
 int Random::Range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     std::uniform_int_distribution<int> d(min, max - 1);
     return d(gen_);
 }
 
 float Random::Range(float min, float max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     std::uniform_real_distribution<float> d(min, max);
     return d(gen_);
 }
@@ -49,11 +51,17 @@ Engine::~Engine() {
     gCurrent = previous_;
 }
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+    return gCurrent;
+}
 
-void Engine::Bury(std::shared_ptr<Element> e) { graveyard_.push_back(std::move(e)); }
+void Engine::Bury(std::shared_ptr<Element> e) {
+    graveyard_.push_back(std::move(e));
+}
 
-void Engine::ForgetElement(Element* e) { events_->Forget(e); }
+void Engine::ForgetElement(Element* e) {
+    events_->Forget(e);
+}
 
 void Engine::Step(float dt) {
     ++frame_;
@@ -79,9 +87,11 @@ void Engine::RunComponents(float dt) {
     while (!stack.empty()) {
         Element* e = stack.back();
         stack.pop_back();
-        if (!e->ActiveInHierarchy()) continue;
+        if (!e->ActiveInHierarchy())
+            continue;
         for (auto& c : e->Components()) {
-            if (c->enabled() && c->created_) scratch_.push_back(c.get());
+            if (c->enabled() && c->created_)
+                scratch_.push_back(c.get());
         }
         const auto& ch = e->Children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());

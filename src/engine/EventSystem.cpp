@@ -16,16 +16,19 @@ bool ZeroScale(const Element* e) {
 bool BlocksNothing(const Element* e) {
     for (auto& c : e->Components()) {
         auto* g = dynamic_cast<CanvasGroup*>(c.get());
-        if (g && g->enabled() && !g->blocksRaycasts) return true;
+        if (g && g->enabled() && !g->blocksRaycasts)
+            return true;
     }
     return false;
 }
 
 bool ClipsAway(const Element* e, Vec2 world) {
     for (auto& c : e->Components()) {
-        if (!c->enabled()) continue;
+        if (!c->enabled())
+            continue;
         std::string_view type = c->TypeName();
-        if ((type == "RectMask" || type == "Mask") && !e->ContainsWorldPoint(world)) return true;
+        if ((type == "RectMask" || type == "Mask") && !e->ContainsWorldPoint(world))
+            return true;
     }
     return false;
 }
@@ -39,10 +42,12 @@ bool IsHitTarget(const Element* e, Vec2 world) {
             break;
         }
     }
-    if (!graphic || !e->ContainsWorldPoint(world)) return false;
+    if (!graphic || !e->ContainsWorldPoint(world))
+        return false;
     for (auto& c : e->Components()) {
         auto* f = dynamic_cast<IRaycastFilter*>(c.get());
-        if (f && c->enabled() && !f->IsRaycastLocationValid(world)) return false;
+        if (f && c->enabled() && !f->IsRaycastLocationValid(world))
+            return false;
     }
     return true;
 }
@@ -53,7 +58,8 @@ Element* HitRecursive(Element* e, Vec2 world) {
     }
     const auto& ch = e->Children();
     for (auto it = ch.rbegin(); it != ch.rend(); ++it) {
-        if (Element* hit = HitRecursive(it->get(), world)) return hit;
+        if (Element* hit = HitRecursive(it->get(), world))
+            return hit;
     }
     return IsHitTarget(e, world) ? e : nullptr;
 }
@@ -61,7 +67,8 @@ Element* HitRecursive(Element* e, Vec2 world) {
 template <class H>
 bool HasHandler(Element* e) {
     for (auto& c : e->Components()) {
-        if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled()) return true;
+        if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled())
+            return true;
     }
     return false;
 }
@@ -71,7 +78,8 @@ bool HasHandler(Element* e) {
 template <class H>
 Element* EventSystem::FindHandler(Element* from) {
     for (Element* e = from; e; e = e->Parent()) {
-        if (HasHandler<H>(e)) return e;
+        if (HasHandler<H>(e))
+            return e;
     }
     return nullptr;
 }
@@ -79,23 +87,28 @@ Element* EventSystem::FindHandler(Element* from) {
 template <class H>
 void EventSystem::Execute(Element* target, PointerEventData& data,
                           void (H::*method)(PointerEventData&)) {
-    if (!target || target->IsDestroyed()) return;
+    if (!target || target->IsDestroyed())
+        return;
     // Snapshot: a handler may add or remove components on its own element.
     std::vector<Component*> comps;
     for (auto& c : target->Components()) comps.push_back(c.get());
     std::weak_ptr<Element> alive = target->weak_from_this();
     for (Component* c : comps) {
-        if (alive.expired() || target->IsDestroyed()) return;
+        if (alive.expired() || target->IsDestroyed())
+            return;
         bool stillThere = false;
         for (auto& cc : target->Components()) stillThere = stillThere || cc.get() == c;
-        if (!stillThere || !c->IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<H*>(c)) (h->*method)(data);
+        if (!stillThere || !c->IsActiveAndEnabled())
+            continue;
+        if (auto* h = dynamic_cast<H*>(c))
+            (h->*method)(data);
     }
 }
 
 Element* EventSystem::Raycast(Vec2 world) const {
     Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
+    if (!engine)
+        return nullptr;
     return HitRecursive(engine->Root(), world);
 }
 
@@ -116,10 +129,14 @@ const PointerEventData* EventSystem::Pointer(int finger) const {
 void EventSystem::Forget(Element* e) {
     for (auto& [id, s] : pointers_) {
         auto& d = s.data;
-        if (d.pointerCurrentRaycast == e) d.pointerCurrentRaycast = nullptr;
-        if (d.pointerPress == e) d.pointerPress = nullptr;
-        if (d.pointerDrag == e) d.pointerDrag = nullptr;
-        if (d.pointerEnter == e) d.pointerEnter = nullptr;
+        if (d.pointerCurrentRaycast == e)
+            d.pointerCurrentRaycast = nullptr;
+        if (d.pointerPress == e)
+            d.pointerPress = nullptr;
+        if (d.pointerDrag == e)
+            d.pointerDrag = nullptr;
+        if (d.pointerEnter == e)
+            d.pointerEnter = nullptr;
     }
 }
 
@@ -130,14 +147,16 @@ void EventSystem::Process(const std::vector<PointerInput>& inputs, const Input& 
         s.data.pointerId = in.finger;
         switch (in.action) {
             case PointerAction::Down:
-                if (s.down) Up(s, s.data.position);  // a lost release
+                if (s.down)
+                    Up(s, s.data.position);  // a lost release
                 Down(s, world);
                 break;
             case PointerAction::Move:
                 Move(s, world);
                 break;
             case PointerAction::Up:
-                if (s.down) Up(s, world);
+                if (s.down)
+                    Up(s, world);
                 break;
         }
     }
@@ -145,7 +164,8 @@ void EventSystem::Process(const std::vector<PointerInput>& inputs, const Input& 
 
 void EventSystem::UpdateHover(PointerState& s, Element* hit) {
     Element* oldEnter = s.data.pointerEnter;
-    if (oldEnter == hit) return;
+    if (oldEnter == hit)
+        return;
     Element* oldHandler = oldEnter ? FindHandler<IPointerExitHandler>(oldEnter) : nullptr;
     Element* newHandler = hit ? FindHandler<IPointerEnterHandler>(hit) : nullptr;
     s.data.pointerEnter = hit;
@@ -189,7 +209,8 @@ void EventSystem::Move(PointerState& s, Vec2 world) {
     Element* hit = Raycast(world);
     d.pointerCurrentRaycast = hit;
     UpdateHover(s, hit);
-    if (!s.down || !d.pointerDrag) return;
+    if (!s.down || !d.pointerDrag)
+        return;
     if (!d.dragging && (world - d.pressPosition).Length() >= dragThreshold) {
         d.dragging = true;
         Execute<IBeginDragHandler>(d.pointerDrag, d, &IBeginDragHandler::OnBeginDrag);

@@ -48,7 +48,8 @@ public:
     template <class H>
     static Element* FindHandler(Element* from);
     template <class H>
-    static void Execute(Element* target, PointerEventData& data, void (H::*method)(PointerEventData&));
+    static void Execute(Element* target, PointerEventData& data,
+                        void (H::*method)(PointerEventData&));
 
 private:
     struct PointerState {

@@ -5,8 +5,10 @@
 namespace tw {
 
 std::string SpriteRef::ToString() const {
-    if (Empty()) return "-";
-    if (name.empty()) return atlas;
+    if (Empty())
+        return "-";
+    if (name.empty())
+        return atlas;
     return atlas + ":" + name;
 }
 
@@ -23,12 +25,14 @@ SpriteRef SpriteRef::Parse(const std::string& text) {
 }
 
 ElementRef::ElementRef(Element* e) {
-    if (e) ref_ = e->weak_from_this();
+    if (e)
+        ref_ = e->weak_from_this();
 }
 
 Element* ElementRef::get() const {
     auto p = ref_.lock();
-    if (!p || p->IsDestroyed()) return nullptr;
+    if (!p || p->IsDestroyed())
+        return nullptr;
     return p.get();  // owned by its parent or the graveyard for this frame
 }
 

@@ -10,7 +10,8 @@ namespace {
 std::vector<std::string>& Roots() {
     static std::vector<std::string> roots = [] {
         std::vector<std::string> r;
-        if (const char* env = std::getenv("TW_ASSETS"); env && *env) r.emplace_back(env);
+        if (const char* env = std::getenv("TW_ASSETS"); env && *env)
+            r.emplace_back(env);
 #ifdef TW_SOURCE_DIR
         r.emplace_back(std::string(TW_SOURCE_DIR) + "/assets");
 #endif
@@ -20,14 +21,19 @@ std::vector<std::string>& Roots() {
 }
 }  // namespace
 
-void Files::SetAssetRoots(std::vector<std::string> roots) { Roots() = std::move(roots); }
+void Files::SetAssetRoots(std::vector<std::string> roots) {
+    Roots() = std::move(roots);
+}
 
-const std::vector<std::string>& Files::AssetRoots() { return Roots(); }
+const std::vector<std::string>& Files::AssetRoots() {
+    return Roots();
+}
 
 void Files::AddAssetRootFront(const std::string& root) {
     auto& r = Roots();
     for (auto& x : r) {
-        if (x == root) return;
+        if (x == root)
+            return;
     }
     r.insert(r.begin(), root);
 }
@@ -35,7 +41,8 @@ void Files::AddAssetRootFront(const std::string& root) {
 bool Files::ReadFile(const std::string& path, std::string* out, std::string* error) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
-        if (error) *error = "cannot open " + path + ": " + SDL_GetError();
+        if (error)
+            *error = "cannot open " + path + ": " + SDL_GetError();
         return false;
     }
     Sint64 size = SDL_RWsize(rw);
@@ -46,7 +53,8 @@ bool Files::ReadFile(const std::string& path, std::string* out, std::string* err
         out->resize(got);
         if (got != static_cast<size_t>(size)) {
             SDL_RWclose(rw);
-            if (error) *error = "short read of " + path;
+            if (error)
+                *error = "short read of " + path;
             return false;
         }
     } else {
@@ -59,7 +67,8 @@ bool Files::ReadFile(const std::string& path, std::string* out, std::string* err
 }
 
 std::string Files::ResolveAsset(const std::string& relPath) {
-    if (relPath.find("..") != std::string::npos) return "";  // assets never climb out
+    if (relPath.find("..") != std::string::npos)
+        return "";  // assets never climb out
     for (auto& root : Roots()) {
         std::string full = root + "/" + relPath;
         if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
@@ -73,7 +82,8 @@ std::string Files::ResolveAsset(const std::string& relPath) {
 bool Files::ReadAsset(const std::string& relPath, std::string* out, std::string* error) {
     std::string full = ResolveAsset(relPath);
     if (full.empty()) {
-        if (error) *error = "missing asset " + relPath;
+        if (error)
+            *error = "missing asset " + relPath;
         return false;
     }
     return ReadFile(full, out, error);

@@ -22,13 +22,15 @@ ScreenMapping ScreenMapping::Fit(float w, float h) {
     m.screenHeight = h;
     bool matchHeight = h > 0 && w / h >= 0.59f;
     m.scale = matchHeight ? h / 1920.0f : w / 1080.0f;
-    if (m.scale <= 0) m.scale = 1;
+    if (m.scale <= 0)
+        m.scale = 1;
     return m;
 }
 
 bool Input::GetMouseButton() const {
     for (auto& t : touches_) {
-        if (t.fingerId == 0 && t.phase != TouchPhase::Ended) return true;
+        if (t.fingerId == 0 && t.phase != TouchPhase::Ended)
+            return true;
     }
     return false;
 }
@@ -52,7 +54,8 @@ std::vector<PointerInput> Input::BeginFrame() {
     for (auto& p : frame) {
         auto it = std::find_if(touches_.begin(), touches_.end(),
                                [&](const Touch& t) { return t.fingerId == p.finger; });
-        if (p.finger == 0) mouse_ = p.screen;
+        if (p.finger == 0)
+            mouse_ = p.screen;
         switch (p.action) {
             case PointerAction::Down:
                 if (it == touches_.end()) {
@@ -66,7 +69,8 @@ std::vector<PointerInput> Input::BeginFrame() {
                 if (it != touches_.end()) {
                     it->deltaPosition = p.screen - it->position;
                     it->position = p.screen;
-                    if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+                    if (it->phase != TouchPhase::Began)
+                        it->phase = TouchPhase::Moved;
                 }
                 break;
             case PointerAction::Up:

@@ -32,7 +32,7 @@ struct PointerInput {
 /// units, origin at the centre, y up) fitted into the screen.
 struct ScreenMapping {
     float screenWidth = 1080, screenHeight = 1920;
-    float scale = 1;  ///< screen pixels per world unit
+    float scale = 1;                 ///< screen pixels per world unit
     float offsetX = 0, offsetY = 0;  ///< screen pixel of world (0, 0) minus centre
 
     Vec2 ScreenToWorld(Vec2 s) const;

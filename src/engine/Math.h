@@ -39,9 +39,15 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * t;
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 inline Color Lerp(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
@@ -58,7 +64,7 @@ struct Affine2 {
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, translate.x, translate.y};
     }
     Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
@@ -68,10 +74,12 @@ struct Affine2 {
     Affine2 Inverse(bool* ok = nullptr) const {
         float det = Determinant();
         if (std::fabs(det) < 1e-12f) {
-            if (ok) *ok = false;
+            if (ok)
+                *ok = false;
             return {};
         }
-        if (ok) *ok = true;
+        if (ok)
+            *ok = true;
         float id = 1.0f / det;
         Affine2 r{d * id, -b * id, -c * id, a * id, 0, 0};
         r.tx = -(r.a * tx + r.c * ty);

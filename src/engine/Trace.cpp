@@ -32,11 +32,17 @@ void Trace::Emit(std::string_view kind, std::string_view args) {
     sink(line);
 }
 
-void Trace::SetSink(Sink sink) { SinkSlot() = std::move(sink); }
+void Trace::SetSink(Sink sink) {
+    SinkSlot() = std::move(sink);
+}
 
-bool Trace::Enabled() { return static_cast<bool>(SinkSlot()); }
+bool Trace::Enabled() {
+    return static_cast<bool>(SinkSlot());
+}
 
-void Trace::SetFrameSource(std::function<int64_t()> frame) { FrameSlot() = std::move(frame); }
+void Trace::SetFrameSource(std::function<int64_t()> frame) {
+    FrameSlot() = std::move(frame);
+}
 
 std::string Trace::Num(double v) {
     double r = std::round(v * 100.0) / 100.0;

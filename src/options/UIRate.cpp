@@ -13,7 +13,6 @@
 
 namespace tw {
 
-
 void UIRate::OnCreateUI() {
     Element* root = element();
     txtTitle = root->FindComponent<Text>("BG/bgTitle/txtTitle");

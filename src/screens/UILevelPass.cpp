@@ -13,7 +13,6 @@
 
 namespace tw {
 
-
 void UILevelPass::OnCreateUI() {
     Element* root = element();
     txtTitle = root->FindComponent<Text>("Content/BG/bgTitle/txtTitle");

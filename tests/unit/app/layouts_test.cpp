@@ -25,7 +25,8 @@ TEST(ShippedLayouts, EveryLayoutBuildsWithoutErrors) {
     fs::path prefabs = fs::path(TW_SOURCE_DIR) / "assets" / "Prefabs";
     int count = 0;
     for (auto& entry : fs::recursive_directory_iterator(prefabs)) {
-        if (entry.path().extension() != ".json") continue;
+        if (entry.path().extension() != ".json")
+            continue;
         std::string rel = fs::relative(entry.path(), fs::path(TW_SOURCE_DIR) / "assets").string();
         std::string text, error;
         ASSERT_TRUE(tw::Files::ReadFile(entry.path().string(), &text, &error)) << error;

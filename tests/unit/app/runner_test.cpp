@@ -51,8 +51,8 @@ TEST(ScriptRunner, DragMovesTheElementUnderTheFinger) {
 }
 
 TEST(ScriptRunner, TweenArrivesAndSelfDestroyedElementIsGone) {
-    RunResult r = Tinkerwit(kDemo,
-                      "dump Slider\ndump Bubble\nwait 1.1\ndump Slider\ndump Bubble\n");
+    RunResult r =
+        Tinkerwit(kDemo, "dump Slider\ndump Bubble\nwait 1.1\ndump Slider\ndump Bubble\n");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_TRUE(Has(r.out, "element Slider active=1 x=-400 y=-200")) << r.out;
     EXPECT_TRUE(Has(r.out, "element Bubble active=1 x=300 y=400")) << r.out;
