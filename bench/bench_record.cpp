@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/DataManager.h"
-#include "core/DataPath.h"
-#include "core/LevelOrder.h"
-#include "core/PlayerData.h"
+#include "data/DataManager.h"
+#include "data/DataPath.h"
+#include "data/LevelOrder.h"
+#include "data/PlayerData.h"
 
 namespace {
 

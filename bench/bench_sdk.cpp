@@ -3,7 +3,7 @@
 // that crosses to its answer thread and back through the event bus.
 #include <benchmark/benchmark.h>
 
-#include "core/EventManager.h"
+#include "data/EventManager.h"
 #include "sdk/DesktopSdk.h"
 #include "sdk/OrvenaApp.h"
 

@@ -27,9 +27,8 @@
 #include "app/GameMode.h"
 #include "app/Runner.h"
 #include "app/ScriptPlayer.h"
-#include "core/DataManager.h"
-#include "core/LanguageTable.h"
-#include "core/UIManager.h"
+#include "data/DataManager.h"
+#include "data/LanguageTable.h"
 #include "engine/Audio.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -44,6 +43,7 @@
 #include "engine/sdl/StandIns.h"
 #include "sdk/DesktopSdkOverlay.h"
 #include "sdk/SdkBackends.h"
+#include "spine/UIManager.h"
 
 namespace tw {
 

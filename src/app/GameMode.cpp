@@ -8,12 +8,11 @@
 #include <sstream>
 
 #include "app/ScriptPlayer.h"
-#include "core/DataManager.h"
-#include "core/DataPath.h"
-#include "core/GameContext.h"
-#include "core/LanguageTable.h"
-#include "core/LevelOrder.h"
-#include "core/Tool.h"
+#include "data/DataManager.h"
+#include "data/DataPath.h"
+#include "data/LanguageTable.h"
+#include "data/LevelOrder.h"
+#include "data/Tool.h"
 #include "engine/Component.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -30,6 +29,7 @@
 #include "screens/UIMain.h"
 #include "sdk/OrvenaApp.h"
 #include "sdk/SdkBackends.h"
+#include "spine/GameContext.h"
 
 namespace tw {
 

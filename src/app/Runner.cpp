@@ -10,9 +10,7 @@
 #include "app/GameMode.h"
 #include "app/Screenshot.h"
 #include "app/ScriptPlayer.h"
-#include "core/DataManager.h"
-#include "core/UIBase.h"
-#include "core/UIManager.h"
+#include "data/DataManager.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Layout.h"
@@ -24,6 +22,8 @@
 #include "net/OrvFWComponent.h"
 #include "sdk/DesktopSdk.h"
 #include "sdk/SdkBackends.h"
+#include "spine/UIBase.h"
+#include "spine/UIManager.h"
 
 namespace tw {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Assets.h"
+#include "data/Assets.h"
 #include "net/Signing.h"
 
 namespace tw {

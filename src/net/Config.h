@@ -78,7 +78,7 @@ struct ServerConfig {
     static constexpr const char* getzhanchangpaiming = "zl.html?act=getzhanchangpaiming";
 };
 
-/// The game's assets folder (core/Assets.h).
+/// The game's assets folder (data/Assets.h).
 std::string NetAssetsFolder();
 
 }  // namespace tw

@@ -2,14 +2,14 @@
 
 #include <spdlog/spdlog.h>
 
-#include "core/DataManager.h"
-#include "core/Tool.h"
-#include "core/UIManager.h"
+#include "data/DataManager.h"
+#include "data/Tool.h"
 #include "engine/Controls.h"
 #include "engine/Element.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "sdk/OrvenaApp.h"
+#include "spine/UIManager.h"
 
 namespace tw {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/UIBase.h"
+#include "spine/UIBase.h"
 
 namespace tw {
 

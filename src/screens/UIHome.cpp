@@ -1,17 +1,17 @@
 #include "screens/UIHome.h"
 
-#include "core/DataManager.h"
-#include "core/DataPath.h"
-#include "core/EventManager.h"
-#include "core/EventName.h"
-#include "core/Tool.h"
-#include "core/UIManager.h"
-#include "core/UIName.h"
+#include "data/DataManager.h"
+#include "data/DataPath.h"
+#include "data/EventManager.h"
+#include "data/EventName.h"
+#include "data/Tool.h"
 #include "engine/Controls.h"
 #include "engine/Element.h"
 #include "engine/Files.h"
 #include "engine/Text.h"
-#include "sdk/SdkFlows.h"
+#include "spine/SdkFlows.h"
+#include "spine/UIManager.h"
+#include "spine/UIName.h"
 
 #include <spdlog/spdlog.h>
 

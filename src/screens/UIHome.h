@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "core/UIBase.h"
 #include "engine/Fields.h"
+#include "spine/UIBase.h"
 
 namespace tw {
 

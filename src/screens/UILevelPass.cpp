@@ -2,14 +2,14 @@
 
 #include <spdlog/spdlog.h>
 
-#include "core/DataManager.h"
-#include "core/LevelTables.h"
-#include "core/Tool.h"
-#include "core/UIManager.h"
-#include "core/UIName.h"
+#include "data/DataManager.h"
+#include "data/LevelTables.h"
+#include "data/Tool.h"
 #include "engine/Controls.h"
 #include "engine/Element.h"
 #include "engine/Text.h"
+#include "spine/UIManager.h"
+#include "spine/UIName.h"
 
 namespace tw {
 

@@ -6,7 +6,7 @@
 // advertisement, the interstitial, the like/dislike toggles and the rating
 // dialog come with the full screen.
 
-#include "core/UIBase.h"
+#include "spine/UIBase.h"
 
 namespace tw {
 

@@ -1,13 +1,13 @@
 #include "screens/UIMain.h"
 
-#include "core/DataManager.h"
-#include "core/EventManager.h"
-#include "core/EventName.h"
-#include "core/LevelTables.h"
-#include "core/Tool.h"
-#include "core/UIManager.h"
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "data/EventName.h"
+#include "data/LevelTables.h"
+#include "data/Tool.h"
 #include "engine/Element.h"
 #include "engine/Text.h"
+#include "spine/UIManager.h"
 
 namespace tw {
 

@@ -3,7 +3,7 @@
 // title above the level screen; it writes the record on every
 // OnPlayerDataChange. The buttons come with the full HUD.
 
-#include "core/UIBase.h"
+#include "spine/UIBase.h"
 
 namespace tw {
 

@@ -5,7 +5,7 @@
 #include <json/json.h>
 #include <spdlog/spdlog.h>
 
-#include "core/EventManager.h"
+#include "data/EventManager.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Platform.h"

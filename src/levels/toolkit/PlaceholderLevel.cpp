@@ -1,12 +1,12 @@
 #include "levels/toolkit/PlaceholderLevel.h"
 
-#include "core/DataManager.h"
-#include "core/LevelTables.h"
-#include "core/Tool.h"
-#include "core/UIManager.h"
+#include "data/DataManager.h"
+#include "data/LevelTables.h"
+#include "data/Tool.h"
 #include "engine/Controls.h"
 #include "engine/Element.h"
 #include "engine/Text.h"
+#include "spine/UIManager.h"
 
 namespace tw {
 

@@ -5,7 +5,7 @@
 // at (0, 0, 0)), so the whole flow can be played before the levels exist.
 // Each real level replaces it for its number.
 
-#include "core/UIBase.h"
+#include "spine/UIBase.h"
 
 namespace tw {
 

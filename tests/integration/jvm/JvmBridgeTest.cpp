@@ -10,13 +10,13 @@
 #include <sstream>
 #include <thread>
 
-#include "core/DataManager.h"
-#include "core/EventManager.h"
+#include "data/DataManager.h"
+#include "data/EventManager.h"
 #include "engine/Platform.h"
 #include "sdk/OrvenaApp.h"
 #include "sdk/SdkBackends.h"
-#include "sdk/SdkFlows.h"
 #include "sdk/jni/JniBackend.h"
+#include "spine/SdkFlows.h"
 
 using namespace OrvenaSDK;
 

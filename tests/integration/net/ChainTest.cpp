@@ -4,14 +4,14 @@
 #include <filesystem>
 
 #include "DevServerHarness.h"
-#include "core/DataManager.h"
-#include "core/DataPath.h"
-#include "core/LevelOrder.h"
-#include "core/LevelTables.h"
-#include "core/Tool.h"
-#include "net/RecordJson.h"
+#include "data/DataManager.h"
+#include "data/DataPath.h"
+#include "data/LevelOrder.h"
+#include "data/LevelTables.h"
+#include "data/RecordJson.h"
+#include "data/Tool.h"
 #include "net/SaveBlob.h"
-#include "net/ServerChain.h"
+#include "spine/ServerChain.h"
 
 namespace tw::testing {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "app/GameMode.h"
 #include "app/Runner.h"
-#include "core/GameContext.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Layout.h"
 #include "engine/sdl/MeshGraphic.h"
+#include "spine/GameContext.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "net/RecordJson.h"
+#include "data/RecordJson.h"
 #include "net/SaveBlob.h"
 
 namespace tw {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/EventManager.h"
+#include "data/EventManager.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Text.h"
 #include "sdk/DesktopSdkOverlay.h"
-#include "sdk/SdkFlows.h"
+#include "spine/SdkFlows.h"
 
 using namespace OrvenaSDK;
 

@@ -5,13 +5,13 @@
 #include <atomic>
 #include <thread>
 
-#include "core/DataManager.h"
-#include "core/EventManager.h"
+#include "data/DataManager.h"
+#include "data/EventManager.h"
 #include "engine/Platform.h"
 #include "engine/Trace.h"
 #include "sdk/DesktopSdk.h"
 #include "sdk/SdkBackends.h"
-#include "sdk/SdkFlows.h"
+#include "spine/SdkFlows.h"
 
 using namespace OrvenaSDK;
 

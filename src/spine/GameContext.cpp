@@ -1,0 +1,86 @@
+#include "spine/GameContext.h"
+
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <memory>
+
+#include "audio/AudioManager.h"
+#include "data/DataManager.h"
+#include "data/DataPath.h"
+#include "data/EventManager.h"
+#include "data/LanguageTable.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/Fields.h"
+#include "engine/Layout.h"
+#include "engine/Platform.h"
+#include "net/Network.h"
+#include "spine/ScreenComponents.h"
+#include "spine/UIManager.h"
+
+namespace tw {
+
+namespace {
+
+std::function<int64_t()>& ClockSlot() {
+    static std::function<int64_t()> clock;
+    return clock;
+}
+
+}  // namespace
+
+int64_t GameContext::Now() {
+    if (ClockSlot()) {
+        return ClockSlot()();
+    }
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void GameContext::SetClock(std::function<int64_t()> clock) {
+    ClockSlot() = std::move(clock);
+}
+
+void GameContext::ResetInstances() {
+    UIManager::ResetInstance();
+    AudioManager::ResetInstance();
+    EventManager::ResetInstance();
+    DataManager::ResetInstance();
+    UGUIEventListener::ClickListenerHandle = nullptr;
+    Network::SetInstance(nullptr);
+}
+
+GameContext::GameContext(Engine& engine) : engine_(engine) {
+    ResetInstances();
+}
+
+GameContext::~GameContext() {
+    if (Element* scene = scene_.get()) {
+        Element::Destroy(scene);
+    }
+    ResetInstances();
+}
+
+Element* GameContext::scene() const {
+    return scene_.get();
+}
+
+bool GameContext::Build(std::string* error) {
+    RegisterEngineComponents();
+    RegisterCoreComponents();
+    DataPath::SetDataFolder(Platform::DataFolder());
+    SetSystemLocaleTag(Platform::LocaleTag());
+    std::string why;
+    Element* scene = Layouts::Instantiate(kFirstScene, engine_.Root(), &why);
+    if (!scene) {
+        if (error) {
+            *error = "the first scene " + std::string(kFirstScene) + " cannot be built: " + why;
+        }
+        return false;
+    }
+    scene_ = scene;
+    return true;
+}
+
+}  // namespace tw

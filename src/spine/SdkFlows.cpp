@@ -1,0 +1,132 @@
+#include "spine/SdkFlows.h"
+
+#include <spdlog/spdlog.h>
+
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "data/EventName.h"
+#include "engine/Platform.h"
+#include "sdk/OrvenaApp.h"
+
+namespace OrvenaSDK {
+
+namespace {
+
+SdkGameHooks& HooksRef() {
+    static SdkGameHooks hooks;
+    return hooks;
+}
+
+void Run(const std::function<void()>& hook) {
+    if (hook) {
+        hook();
+    }
+}
+
+}  // namespace
+
+void SdkFlows::SetHooks(SdkGameHooks hooks) {
+    HooksRef() = std::move(hooks);
+}
+
+const SdkGameHooks& SdkFlows::Hooks() {
+    return HooksRef();
+}
+
+void SdkFlows::StartSdk(AttributionFn result) {
+    OrvenaConfigIS config;
+    auto listener = SDKCallbackListener::Create(std::move(result));
+    OrvenaApp::InitByIS(config, listener);
+}
+
+void SdkFlows::PostAttribution(const std::string& adid, bool is_organic,
+                               const std::string& network) {
+    tw::EventManager::Dispatch([adid, is_organic, network] {
+        tw::PlayerData& pd = tw::DataManager::Instance().playerData;
+        pd.adid = adid;
+        pd.isOrganic = is_organic;
+        pd.chanel = network;
+        // Queued after the record is written, so every listener sees the new values.
+        tw::EventManager::MainThreadDispatchEvent(std::string(tw::EventName::IsOrganic));
+    });
+}
+
+void SdkFlows::ShowRewarded(const std::string& clickName, const std::string& clickValue,
+                            const std::string& successName, const std::string& successValue,
+                            std::function<void()> reward) {
+    OrvenaApp::CustomEvent(clickName, clickValue);
+    if (OrvenaApp::RewardAdIsReady()) {
+        Run(Hooks().stopMusic);
+    } else if (Hooks().showTip) {
+        Hooks().showTip(kAdNotReadyText, 1.0f);
+    }
+    auto listener = OnRewardListener::Create(
+        [successName, successValue, reward = std::move(reward)](double /*revenue*/) {
+            OrvenaApp::CustomEvent(successName, successValue);
+            tw::EventManager::Dispatch([reward] {
+                if (reward) {
+                    reward();
+                }
+                Run(Hooks().playMusic);
+            });
+        });
+    OrvenaApp::ShowRewardVideoAd(listener);
+}
+
+bool SdkFlows::ShowInterstitial(bool isVip, const std::string& eventName,
+                                const std::string& value) {
+    if (isVip || !OrvenaApp::InterstitialIsReady()) {
+        return false;
+    }
+    OrvenaApp::CustomEvent(eventName, value);
+    Run(Hooks().stopMusic);
+    auto listener = OnIntersListener::Create(
+        [] { tw::EventManager::Dispatch([] { Run(Hooks().playMusic); }); });
+    OrvenaApp::ShowInterstitialAd(listener);
+    return true;
+}
+
+Order SdkFlows::Purchase(const std::string& productId, std::function<void()> credit) {
+    Order order;
+    order.productId = productId;
+    order.user = tw::DataManager::Instance().playerData.UserName.Get();
+    order.devOrderCode = OrvenaApp::GenerateOrderNo();
+    order.devParams = "";
+    auto listener = OnPayListener::Create(
+        [ordered = order.productId, credit = std::move(credit)](std::string /*orderCode*/,
+                                                                std::string paidProduct) {
+            if (paidProduct != ordered) {
+                spdlog::warn("purchase: confirmation for {} ignored (this order is for {})",
+                             paidProduct, ordered);
+                return;
+            }
+            tw::EventManager::Dispatch([credit] {
+                if (credit) {
+                    credit();
+                }
+            });
+        },
+        [](int32_t, std::string) {});
+    OrvenaApp::Pay(order, listener);
+    return order;
+}
+
+void SdkFlows::StartLogin(std::function<void(std::string uid)> continuation) {
+    auto listener = OnLoginListener::Create(
+        [continuation = std::move(continuation)](int32_t, std::string uid) {
+            tw::EventManager::Dispatch([continuation, uid] {
+                if (continuation) {
+                    continuation(uid);
+                }
+            });
+        },
+        [](int32_t, std::string) {});
+    if (tw::Platform::GetPreference("guest", "1") == "1") {
+        spdlog::debug("GuestLogin");
+        OrvenaApp::GuestLogin(listener);
+    } else {
+        OrvenaApp::Login(false, listener);
+    }
+}
+
+}  // namespace OrvenaSDK

@@ -1,0 +1,81 @@
+#include "spine/UITips.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/Element.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "spine/UIManager.h"
+
+namespace tw {
+
+void UITips::OnCreateUI() {
+    Element* root = element();
+    Element* bgElement = root->FindOrLog("tipBg");
+    Element* textElement = root->FindOrLog("tipBg/txtTips");
+    bg = bgElement ? bgElement->GetComponent<Image>() : nullptr;
+    txtTips = textElement ? textElement->GetComponent<Text>() : nullptr;
+    UIBase::OnCreateUI();
+}
+
+void UITips::Start() {
+    if (UIManager* manager = UIManager::Instance()) {
+        manager->uiTips = this;
+    }
+    if (bg) {
+        bg->element()->SetLocalPosition({0, 0, 0});
+    }
+}
+
+void UITips::ResetLook() {
+    if (bg) {
+        bg->element()->SetLocalPosition({0, 0, 0});
+        bg->SetColor({0, 0, 0, 1});
+    }
+    if (txtTips) {
+        txtTips->SetColor({1, 1, 1, 1});
+    }
+}
+
+void UITips::SetTips(const std::string& tips, float stay) {
+    MoveY.Kill();
+    Fadeself.Kill();
+    FadeTxt.Kill();
+    stayTime = stay;
+    if (txtTips) {
+        txtTips->SetText(tips);
+    }
+    ResetLook();
+    if (!bg || !txtTips) {
+        spdlog::error("UITips: the toast layout lacks tipBg or tipBg/txtTips");
+        return;
+    }
+    MoveY = Tweens::LocalMoveY(bg->element(), 50, 2);
+    Fadeself = Tweens::Fade(bg, 0, 1);
+    Fadeself.SetDelay(stayTime);
+    FadeTxt = Tweens::Fade(txtTips, 0, 1);
+    FadeTxt.SetDelay(stayTime).OnComplete([ref = ElementRef(element())] {
+        if (Element* e = ref.get()) {
+            e->SetActive(false);
+        }
+    });
+}
+
+void UITips::OnDestroy() {
+    if (UIManager* manager = UIManager::Instance()) {
+        if (manager->uiTips == this) {
+            manager->uiTips = nullptr;
+        }
+    }
+    UIBase::OnDestroy();
+}
+
+void UITips::OnCloseUI() {
+    // Hidden: a later toast starts from the resting look.
+    MoveY.Kill();
+    Fadeself.Kill();
+    FadeTxt.Kill();
+    ResetLook();
+}
+
+}  // namespace tw
