@@ -160,4 +160,19 @@ size_t EventManager::PendingActions() {
     return bus.MainThreadCallList.size();
 }
 
+Subscription Subscribe(const BusEvent& event, LifeToken life, std::function<void()> fn) {
+    // Each subscription has a key of its own, so one owner may listen to one
+    // event with several handlers and each is removed alone.
+    static uint64_t next = 0;
+    const std::string key = "listen#" + std::to_string(++next);
+    const void* owner = life.Key();
+    EventManager::AddEvent<>(event.name, owner, key, std::function<void()>([life, fn] {
+                                 if (life.Alive()) {
+                                     fn();
+                                 }
+                             }));
+    return Subscription(
+        [name = event.name, owner, key] { EventManager::RemoveEvent<>(name, owner, key); });
+}
+
 }  // namespace tw

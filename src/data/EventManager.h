@@ -11,6 +11,9 @@
 //
 // Handlers and dispatch belong to the main thread. Only MainThreadDispatchEvent
 // and Dispatch may be called from other threads.
+//
+// Components listen through Component::Listen(OnBus(name), fn): the handler is
+// owned by the component, skipped once it is destroyed and removed with it.
 
 #include <any>
 #include <cstddef>
@@ -26,6 +29,8 @@
 #include <vector>
 
 #include <spdlog/spdlog.h>
+
+#include "engine/Subscription.h"
 
 namespace tw {
 
@@ -157,5 +162,16 @@ private:
     std::mutex actionMutex;
     std::deque<Callback> MainThreadCallList;
 };
+
+/// A named event of the bus as a source for Component::Listen.
+struct BusEvent {
+    std::string name;
+};
+inline BusEvent OnBus(std::string_view eventName) {
+    return BusEvent{std::string(eventName)};
+}
+/// Subscribes fn to the event for the owner whose life is given; found by
+/// Component::Listen. The returned subscription removes the handler.
+Subscription Subscribe(const BusEvent& event, LifeToken life, std::function<void()> fn);
 
 }  // namespace tw

@@ -21,6 +21,16 @@ void Component::SetEnabled(bool on) {
     }
 }
 
+void Component::EndLife() {
+    life_->destroyed = true;
+    // Undone after the flag is set, so an undo that reaches back finds the
+    // component already out of reach; moved out first, so an undo that
+    // subscribes again cannot grow the list being cleared.
+    auto owned = std::move(owned_);
+    owned_.clear();
+    owned.clear();
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && element_ && element_->ActiveInHierarchy() && !element_->IsDestroyed();
 }

@@ -9,6 +9,10 @@
 //   Update     every frame while active and enabled
 //   OnDisable  each time it stops being active and enabled (also before OnDestroy)
 //   OnDestroy  once, when its element is destroyed
+//
+// What a component listens to (Listen), the routines it starts and the
+// handles that point at it (ComponentRef, Guard) all end with it: see
+// engine/Subscription.h.
 
 #include <functional>
 #include <map>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "engine/Fields.h"
+#include "engine/Subscription.h"
 
 namespace tw {
 
@@ -55,14 +60,67 @@ public:
     void StopRoutine(const std::string& name);
     void StopAllRoutines();
 
+    // --- subscriptions and handles (engine/Subscription.h) -----------------------
+    /// Subscribes fn to source (a control's listeners, a bus event) for as long
+    /// as this component lives; it is never called once the component is destroyed.
+    template <class Source, class F>
+    void Listen(Source&& source, F&& fn) {
+        Own(Subscribe(source, Life(), std::forward<F>(fn)));
+    }
+    /// Like Listen, but fn is called only while the component is active and enabled
+    /// (a screen that follows an event only while it is shown).
+    template <class Source, class F>
+    void ListenWhileActive(Source&& source, F fn) {
+        Own(Subscribe(source, Life(), [this, fn = std::move(fn)](auto&&... args) {
+            if (IsActiveAndEnabled()) {
+                fn(std::forward<decltype(args)>(args)...);
+            }
+        }));
+    }
+    /// Keeps a subscription until the component is destroyed.
+    void Own(Subscription subscription) { owned_.push_back(std::move(subscription)); }
+    /// fn wrapped so that it does nothing once this component is destroyed: for
+    /// callbacks that may arrive late (an SDK answer, a server reply).
+    template <class F>
+    auto Guard(F fn) const {
+        return [life = Life(), fn = std::move(fn)](auto&&... args) {
+            if (life.Alive()) {
+                fn(std::forward<decltype(args)>(args)...);
+            }
+        };
+    }
+    LifeToken Life() const { return LifeToken(life_); }
+    bool IsDestroyed() const { return life_->destroyed; }
+
 private:
     friend class Element;
     friend class Engine;
+    /// Marks the component destroyed and undoes what it subscribed (Element::Destroy).
+    void EndLife();
+
+    std::shared_ptr<ComponentLife> life_ = std::make_shared<ComponentLife>();
+    std::vector<Subscription> owned_;
     Element* element_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable has run and OnDisable not yet
+};
+
+/// A typed weak handle to a component: null once the component is destroyed.
+template <class T>
+class ComponentRef {
+public:
+    ComponentRef() = default;
+    ComponentRef(T* component)  // NOLINT: implicit, like ElementRef
+        : component_(component), life_(component ? component->Life() : LifeToken{}) {}
+    T* get() const { return life_.Alive() ? component_ : nullptr; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    T* component_ = nullptr;
+    LifeToken life_;
 };
 
 /// Registry of component types by name, for layouts.

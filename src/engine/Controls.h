@@ -17,6 +17,7 @@
 #include "engine/Events.h"
 #include "engine/Fields.h"
 #include "engine/Graphic.h"
+#include "engine/Subscription.h"
 
 namespace tw {
 
@@ -111,7 +112,34 @@ public:
         h.state_ = state_;
         return h;
     }
+
+    /// Removes listener `id` when called, if these listeners still exist.
+    std::function<void()> Remover(Id id) const {
+        return [weak = std::weak_ptr<State>(state_), id] {
+            if (auto state = weak.lock()) {
+                auto& v = state->entries;
+                for (auto it = v.begin(); it != v.end(); ++it) {
+                    if (it->id == id) {
+                        v.erase(it);
+                        return;
+                    }
+                }
+            }
+        };
+    }
 };
+
+/// A component's subscription to a control event (Component::Listen): the
+/// callback runs only while its owner lives and is removed when the owner goes.
+template <class... Args, class F>
+Subscription Subscribe(Listeners<Args...>& source, LifeToken life, F&& fn) {
+    auto id = source.AddListener([life, fn = std::forward<F>(fn)](Args... args) mutable {
+        if (life.Alive()) {
+            fn(args...);
+        }
+    });
+    return Subscription(source.Remover(id));
+}
 
 /// Base of the controls that can be switched off: a control reacts only while
 /// it is interactable, active and enabled, and no CanvasGroup above it turns

@@ -376,6 +376,7 @@ void Element::DestroyRecursive() {
             c->OnDestroy();
         }
         c->StopAllRoutines();
+        c->EndLife();
     }
     (void)wasActive;
     if (Engine* engine = Engine::Current()) {

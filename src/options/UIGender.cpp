@@ -31,7 +31,6 @@ void UIGender::OnCreateUI() {
     txtMale = root->FindComponent<Text>("toggleMale/txtMale");
     btnConfirm = root->FindComponent<Button>("btnConfirm");
     txtConfirm = root->FindComponent<Text>("btnConfirm/txtConfirm");
-    UIBase::OnCreateUI();
 }
 
 void UIGender::OnOpenUI() {
@@ -48,49 +47,35 @@ void UIGender::OnOpenUI() {
     if (btnConfirm) {
         btnConfirm->SetInteractable(false);
     }
-    UIBase::OnOpenUI();
 }
 
-void UIGender::Start() {
-    ElementRef self(element());
-    auto with = [self](auto fn) {
-        return [self, fn](auto&&... args) {
-            Element* e = self.get();
-            if (auto* dialog = e ? e->GetComponent<UIGender>() : nullptr) {
-                fn(*dialog, args...);
-            }
-        };
+void UIGender::Wire() {
+    // Choosing one card clears the other; confirm is usable once a choice is made.
+    auto choose = [this](int32_t chosen, Toggle* other) {
+        if (other) {
+            other->SetIsOn(false);
+        }
+        gender = chosen;
+        if (btnConfirm) {
+            btnConfirm->SetInteractable(true);
+        }
     };
     if (toggleFemale) {
-        toggleFemale->onValueChanged.AddListener(with([](UIGender& d, bool on) {
-            if (!on) {
-                return;
+        Listen(toggleFemale->onValueChanged, [this, choose](bool on) {
+            if (on) {
+                choose(2, toggleMale);
             }
-            if (d.toggleMale) {
-                d.toggleMale->SetIsOn(false);
-            }
-            d.gender = 2;
-            if (d.btnConfirm) {
-                d.btnConfirm->SetInteractable(true);
-            }
-        }));
+        });
     }
     if (toggleMale) {
-        toggleMale->onValueChanged.AddListener(with([](UIGender& d, bool on) {
-            if (!on) {
-                return;
+        Listen(toggleMale->onValueChanged, [this, choose](bool on) {
+            if (on) {
+                choose(1, toggleFemale);
             }
-            if (d.toggleFemale) {
-                d.toggleFemale->SetIsOn(false);
-            }
-            d.gender = 1;
-            if (d.btnConfirm) {
-                d.btnConfirm->SetInteractable(true);
-            }
-        }));
+        });
     }
     if (btnConfirm) {
-        btnConfirm->onClick.AddListener(with([](UIGender& d) { d.Confirm(); }));
+        Listen(btnConfirm->onClick, [this] { Confirm(); });
     }
 }
 
@@ -108,16 +93,12 @@ void UIGender::Confirm() {
         spdlog::error("UIGender: no game controller to build the level order");
         return;
     }
-    manager->GetLevelConfig([self = ElementRef(element())](bool) {
-        // The first answer closes the dialog; a second confirm's answer finds it gone.
-        Element* e = self.get();
-        UIManager* m = UIManager::Instance();
-        if (e && m) {
-            if (auto* dialog = e->GetComponent<UIGender>()) {
-                m->DestroyUI(dialog);
-            }
+    // The first answer closes the dialog; a second confirm's answer finds it gone.
+    manager->GetLevelConfig(Guard([this](bool) {
+        if (UIManager* m = UIManager::Instance()) {
+            m->DestroyUI(this);
         }
-    });
+    }));
 }
 
 }  // namespace tw

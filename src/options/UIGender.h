@@ -32,7 +32,7 @@ public:
 
     void OnCreateUI() override;
     void OnOpenUI() override;
-    void Start() override;
+    void Wire() override;
 };
 
 }  // namespace tw

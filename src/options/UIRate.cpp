@@ -35,7 +35,6 @@ void UIRate::OnCreateUI() {
             imgStars.push_back(image);
         }
     }
-    UIBase::OnCreateUI();
 }
 
 void UIRate::GetStars(int index) {
@@ -56,29 +55,15 @@ void UIRate::OnOpenUI() {
     if (txtOk) {
         txtOk->SetText(Tool::GetLanguageStr(322));
     }
-    UIBase::OnOpenUI();
 }
 
-void UIRate::Start() {
-    ElementRef self(element());
-    auto dialog = [self]() -> UIRate* {
-        Element* e = self.get();
-        return e ? e->GetComponent<UIRate>() : nullptr;
-    };
+void UIRate::Wire() {
     for (size_t i = 0; i < btnStars.size(); ++i) {
-        int stars = static_cast<int>(i) + 1;
-        btnStars[i]->onClick.AddListener([dialog, stars] {
-            if (UIRate* d = dialog()) {
-                d->GetStars(stars);
-            }
-        });
+        const int stars = static_cast<int>(i) + 1;
+        Listen(btnStars[i]->onClick, [this, stars] { GetStars(stars); });
     }
     if (btnOk) {
-        btnOk->onClick.AddListener([dialog] {
-            if (UIRate* d = dialog()) {
-                d->Confirm();
-            }
-        });
+        Listen(btnOk->onClick, [this] { Confirm(); });
     }
 }
 

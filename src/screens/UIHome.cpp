@@ -30,7 +30,6 @@ void UIHome::OnCreateUI() {
     txtStart = start ? start->GetComponentInChildren<Text>(true) : nullptr;
     Element* logo = element()->FindOrLog("Bg/txtLogo");
     txtLogo = logo ? logo->GetComponent<Text>() : nullptr;
-    UIBase::OnCreateUI();
 }
 
 void UIHome::SetTexts() {
@@ -43,7 +42,6 @@ void UIHome::SetTexts() {
 }
 
 void UIHome::OnOpenUI() {
-    UIBase::OnOpenUI();
     SetTexts();
     // The first title screen of a run logs in, even if start is pressed at once.
     UIManager* manager = UIManager::Instance();
@@ -53,25 +51,22 @@ void UIHome::OnOpenUI() {
     }
 }
 
-void UIHome::Start() {
+void UIHome::Wire() {
     if (btnSetting) {
-        btnSetting->onClick.AddListener([] {
+        Listen(btnSetting->onClick, [] {
             if (UIManager* manager = UIManager::Instance()) {
                 manager->OpenUI(std::string(UIName::UISetting), true);
             }
         });
     }
     if (btnStart) {
-        btnStart->onClick.AddListener([self = ElementRef(element())] {
-            Element* e = self.get();
-            if (auto* home = e ? e->GetComponent<UIHome>() : nullptr) {
-                home->StartGame();
-            }
-        });
+        Listen(btnStart->onClick, [this] { StartGame(); });
     }
-    // Stays subscribed when the screen closes.
-    EventManager::AddEvent(EventName::IsOrganic, this, &UIHome::FillCredentials);
-    EventManager::AddEvent(EventName::OnLanguageChange, this, &UIHome::SetTexts);
+    // The attribution answer names the account whether or not the screen is shown;
+    // the texts follow the language while it is shown, and are set again on every
+    // opening.
+    Listen(OnBus(EventName::IsOrganic), [] { DataManager::Instance().FillCredentialsFromAdid(); });
+    ListenWhileActive(OnBus(EventName::OnLanguageChange), [this] { SetTexts(); });
     // The first-scene title screen was shown before the record chose the language,
     // and the launch's language event went out before this subscription.
     SetTexts();
@@ -79,10 +74,10 @@ void UIHome::Start() {
 
 void UIHome::SdkLogin() {
     OrvenaSDK::SdkFlows::StartLogin(
-        [screen = ElementRef(element())](std::string uid) { UIHome::InitLogin(uid, screen); });
+        [screen = ComponentRef<UIHome>(this)](std::string uid) { UIHome::InitLogin(uid, screen); });
 }
 
-void UIHome::InitLogin(const std::string& uid, ElementRef screen) {
+void UIHome::InitLogin(const std::string& uid, ComponentRef<UIHome> screen) {
     UIManager* manager = UIManager::Instance();
     if (!manager || manager->isLogined) {
         return;
@@ -94,7 +89,7 @@ void UIHome::InitLogin(const std::string& uid, ElementRef screen) {
     Login(screen);
 }
 
-void UIHome::Login(ElementRef screen) {
+void UIHome::Login(ComponentRef<UIHome> screen) {
     UIManager* manager = UIManager::Instance();
     const PlayerData& record = DataManager::Instance().playerData;
     if (!manager || record.UserName.Get().empty() || record.Password.Get().empty()) {
@@ -105,27 +100,13 @@ void UIHome::Login(ElementRef screen) {
             return;
         }
         spdlog::debug("Sucessfully Logined");
-        Element* e = screen.get();
-        if (auto* home = e ? e->GetComponent<UIHome>() : nullptr) {
+        if (UIHome* home = screen.get()) {
             home->SetTexts();
             if (home->btnStart) {
                 home->btnStart->interactable = true;
             }
         }
     });
-}
-
-void UIHome::OnDestroy() {
-    EventManager::RemoveEvent(EventName::IsOrganic, this, &UIHome::FillCredentials);
-    UIBase::OnDestroy();
-}
-
-void UIHome::FillCredentials() {
-    DataManager::Instance().FillCredentialsFromAdid();
-}
-
-void UIHome::OnCloseUI() {
-    EventManager::RemoveEvent(EventName::OnLanguageChange, this, &UIHome::SetTexts);
 }
 
 void UIHome::StartGame() {

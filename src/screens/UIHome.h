@@ -29,20 +29,16 @@ public:
 
     void OnCreateUI() override;
     void OnOpenUI() override;
-    void Start() override;
-    void OnCloseUI() override;
-    void OnDestroy() override;
-    /// The attribution answer names the account when it has no name yet.
-    void FillCredentials();
+    void Wire() override;
 
     /// SDK login: guest or account by the stored preference "guest"; the user id that
     /// comes back names the server account and starts the server chain.
     void SdkLogin();
     /// A user id from the SDK (once per run).
-    static void InitLogin(const std::string& uid, ElementRef screen);
+    static void InitLogin(const std::string& uid, ComponentRef<UIHome> screen);
     /// Starts the controller's server chain with the record's account; on success the
     /// screen (if it is still there) sets its texts and enables its start button.
-    static void Login(ElementRef screen);
+    static void Login(ComponentRef<UIHome> screen);
 
 private:
     void SetTexts();

@@ -19,11 +19,9 @@ void UILevelPass::OnCreateUI() {
     txtTips = root->FindComponent<Text>("Content/BG/txtTips");
     btnNext = root->FindComponent<Button>("Content/BG/btnNext");
     txtNext = root->FindComponent<Text>("Content/BG/btnNext/txtNext");
-    UIBase::OnCreateUI();
 }
 
 void UILevelPass::OnOpenUI() {
-    UIBase::OnOpenUI();
     // A whole countdown on every pass: a fraction left from the last pass would cut
     // the first second short.
     cdTime = 5;
@@ -49,19 +47,13 @@ void UILevelPass::OnOpenUI() {
     }
 }
 
-void UILevelPass::Start() {
+void UILevelPass::Wire() {
     if (btnNext) {
-        ElementRef self(element());
-        btnNext->onClick.AddListener([self] {
-            Element* e = self.get();
-            if (auto* screen = e ? e->GetComponent<UILevelPass>() : nullptr) {
-                screen->CloseSelf();
-            }
-        });
+        Listen(btnNext->onClick, [this] { CloseSelf(); });
     }
 }
 
-void UILevelPass::Update(float dt) {
+void UILevelPass::Tick(float dt) {
     if (cdTime <= 0) {
         return;
     }

@@ -37,8 +37,8 @@ public:
 
     void OnCreateUI() override;
     void OnOpenUI() override;
-    void Start() override;
-    void Update(float dt) override;
+    void Wire() override;
+    void Tick(float dt) override;
 
 private:
     void SetNextText();

@@ -16,11 +16,9 @@ void UIMain::OnCreateUI() {
     Element* name = element()->FindOrLog("BG/Top/txtLevelName");
     txtLevel = level ? level->GetComponent<Text>() : nullptr;
     txtLevelName = name ? name->GetComponent<Text>() : nullptr;
-    UIBase::OnCreateUI();
 }
 
 void UIMain::OnOpenUI() {
-    UIBase::OnOpenUI();
     UIManager* manager = UIManager::Instance();
     if (manager && manager->curLevel == 0 && txtLevelName) {
         txtLevelName->SetText(Tool::GetLanguageStr(337));
@@ -29,22 +27,11 @@ void UIMain::OnOpenUI() {
     OnPlayerDataChange();
 }
 
-void UIMain::Start() {
+void UIMain::Wire() {
     // The HUD listens for the rest of the run, also while hidden.
-    EventManager::AddEvent(EventName::OnPlayerDataChange, this, &UIMain::OnPlayerDataChange);
-    EventManager::AddEvent(EventName::OnLanguageChange, this, &UIMain::OnLanguegeChange);
-    EventManager::AddEvent(EventName::IsOrganic, this, &UIMain::FillCredentials);
-}
-
-void UIMain::FillCredentials() {
-    DataManager::Instance().FillCredentialsFromAdid();
-}
-
-void UIMain::OnDestroy() {
-    EventManager::RemoveEvent(EventName::OnPlayerDataChange, this, &UIMain::OnPlayerDataChange);
-    EventManager::RemoveEvent(EventName::OnLanguageChange, this, &UIMain::OnLanguegeChange);
-    EventManager::RemoveEvent(EventName::IsOrganic, this, &UIMain::FillCredentials);
-    UIBase::OnDestroy();
+    Listen(OnBus(EventName::OnPlayerDataChange), [this] { OnPlayerDataChange(); });
+    Listen(OnBus(EventName::OnLanguageChange), [this] { OnLanguegeChange(); });
+    Listen(OnBus(EventName::IsOrganic), [] { DataManager::Instance().FillCredentialsFromAdid(); });
 }
 
 void UIMain::OnLanguegeChange() {

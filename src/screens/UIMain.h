@@ -18,13 +18,10 @@ public:
 
     void OnLanguegeChange();
     void OnPlayerDataChange();
-    /// The attribution answer names the account when it has no name yet.
-    void FillCredentials();
 
     void OnCreateUI() override;
     void OnOpenUI() override;
-    void Start() override;
-    void OnDestroy() override;
+    void Wire() override;
 };
 
 }  // namespace tw

@@ -20,20 +20,36 @@ void UIBase::Describe(FieldIO& io) {
     io.Field("AniTime", AniTime);
 }
 
-void UIBase::OnCreateUI() {
-    if (!Content) {
-        Content = element();
+void UIBase::OnCreate() {
+    // A screen without a group element leaves out the whole base creation step:
+    // Content stays what the layout names and the screen size stays 0.
+    if (options_.groupElement) {
+        if (!Content) {
+            Content = element();
+        }
+        Element* groupHolder = canvasGroupElement_ ? canvasGroupElement_.get() : element();
+        canvasGroup = groupHolder->GetOrAddComponent<CanvasGroup>();
+        Vec2 screen = Platform::ScreenSize();
+        width = static_cast<int32_t>(screen.x);
+        height = static_cast<int32_t>(screen.y);
     }
-    Element* groupHolder = canvasGroupElement_ ? canvasGroupElement_.get() : element();
-    canvasGroup = groupHolder->GetOrAddComponent<CanvasGroup>();
-    Vec2 screen = Platform::ScreenSize();
-    width = static_cast<int32_t>(screen.x);
-    height = static_cast<int32_t>(screen.y);
+    OnCreateUI();
 }
 
 void UIBase::OnEnable() {
     Trace::Emit("open", Name());
     OnOpenUI();
+    if (options_.openAnimation) {
+        PlayOpenAnimation();
+    }
+}
+
+void UIBase::Start() {
+    Wire();
+}
+
+void UIBase::Update(float dt) {
+    Tick(dt);
 }
 
 void UIBase::OnDisable() {
@@ -45,10 +61,6 @@ void UIBase::OnDisable() {
 
 void UIBase::OnDestroy() {
     Trace::Emit("destroy", Name());
-}
-
-void UIBase::OnOpenUI() {
-    PlayOpenAnimation();
 }
 
 void UIBase::PlayOpenAnimation() {
@@ -153,16 +165,18 @@ void UIBase::DoCloseUI() {
     }
 }
 
-void UIBase::OnPause() {
+void UIBase::Pause() {
     if (canvasGroup) {
         canvasGroup->blocksRaycasts = false;
     }
+    OnPause();
 }
 
-void UIBase::OnResume() {
+void UIBase::Resume() {
     if (canvasGroup) {
         canvasGroup->blocksRaycasts = true;
     }
+    OnResume();
 }
 
 }  // namespace tw

@@ -1,11 +1,20 @@
 #pragma once
 // The base of every screen and level screen: a layout whose root element
-// carries the screen's logic. The engine's lifecycle maps onto the screen's:
-//   OnCreate  → OnCreateUI   (a screen looks up its children first, then calls the base)
-//   OnEnable  → OnOpenUI     (each time the screen becomes active; plays the open animation)
-//   OnDisable → OnCloseUI    (each time it becomes inactive, and once more when destroyed)
-// Start is where a screen wires its handlers, once before its first frame.
-// The base also emits the trace lines "open NAME", "hide NAME" and "destroy NAME".
+// carries the screen's logic. The base owns the engine's lifecycle hooks and
+// runs its own work around the screen's hooks in one fixed order, so a screen
+// overrides only what it needs and never calls the base:
+//
+//   created        group element, Content, screen size   → OnCreateUI()
+//   becomes active trace "open NAME"                     → OnOpenUI()  → open animation
+//   first frame                                          → Wire()      (buttons, subscriptions)
+//   every frame                                          → Tick(dt)
+//   inactive       trace "hide NAME"                     → OnCloseUI()
+//   destroyed      OnCloseUI() if it was active, then trace "destroy NAME"
+//   Pause()/Resume()  input off/on (with a group element) → OnPause()/OnResume()
+//
+// Screens that leave out a base step say so in their ScreenOptions (no open
+// animation, no group element) rather than by skipping a call. Subscriptions
+// go through Component::Listen and end with the screen.
 
 #include <cstdint>
 
@@ -36,45 +45,76 @@ enum class UICloseUIAniType : int32_t {
     MoveRightOut = 6,
 };
 
+/// Base steps a screen may leave out.
+struct ScreenOptions {
+    /// Each time the screen becomes active the layout's open animation plays.
+    bool openAnimation = true;
+    /// The screen has a group element: Pause() stops its input. Without one the
+    /// base creation step is left out: Pause() and Resume() change nothing (the
+    /// screen keeps taking input), Content stays what the layout names and the
+    /// screen size stays 0.
+    bool groupElement = true;
+};
+
 class UIBase : public Component {
 public:
     TW_COMPONENT(UIBase)
+    UIBase() = default;
+    explicit UIBase(ScreenOptions options) : options_(options) {}
 
     /// The animated part of the screen; the root element unless the layout names another.
     ElementRef Content;
-    /// Overall alpha and input switch of the screen (on the root unless the layout names one).
+    /// Overall alpha and input switch of the screen (on the root unless the layout names
+    /// one); null for a screen without a group element.
     CanvasGroup* canvasGroup = nullptr;
     UIOpenUIAniType uiOpenUIAniType = UIOpenUIAniType::None;
     UICloseUIAniType uiCloseUIAniType = UICloseUIAniType::None;
     /// Seconds of the scale and move animations.
     float AniTime = 0.3f;
-    /// Device screen size in pixels, captured in OnCreateUI.
+    /// Device screen size in pixels, captured when the screen is created.
     int32_t width = 0;
     int32_t height = 0;
 
-    virtual void OnCreateUI();
-    virtual void OnOpenUI();
-    /// Plays the close animation, then deactivates the screen.
-    virtual void DoCloseUI();
-    /// The screen stops taking input.
-    virtual void OnPause();
-    virtual void OnResume();
+    // --- what a screen does: override any, call none --------------------------------
+    /// Creation: look up the screen's elements (the group element is there already).
+    virtual void OnCreateUI() {}
+    /// Each time the screen becomes active: set texts, reset state (before the open animation).
+    virtual void OnOpenUI() {}
+    /// Once, before the screen's first frame: attach handlers and subscribe (Listen).
+    virtual void Wire() {}
+    /// Every frame while the screen is active.
+    virtual void Tick(float dt) {}
+    /// Each time the screen becomes inactive, and once more when an active screen is destroyed.
     virtual void OnCloseUI() {}
+    /// After the screen stopped taking input / took it up again.
+    virtual void OnPause() {}
+    virtual void OnResume() {}
+
+    // --- what a screen and the controller call --------------------------------------
+    /// Plays the close animation, then deactivates the screen.
+    void DoCloseUI();
+    /// The screen stops taking input (when it has a group element), then OnPause.
+    void Pause();
+    /// The screen takes input again (when it has a group element), then OnResume.
+    void Resume();
 
     /// The screen's name (its element's name, as registered by the controller).
     const std::string& Name() const;
+    const ScreenOptions& options() const { return options_; }
 
-    void OnCreate() override { OnCreateUI(); }
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    // --- the engine's hooks, owned by the base --------------------------------------
+    void OnCreate() final;
+    void OnEnable() final;
+    void Start() final;
+    void Update(float dt) final;
+    void OnDisable() final;
+    void OnDestroy() final;
     void Describe(FieldIO& io) override;
 
-protected:
-    /// Plays the open animation of uiOpenUIAniType (the base part of OnOpenUI).
+private:
     void PlayOpenAnimation();
 
-private:
+    ScreenOptions options_;
     ElementRef canvasGroupElement_;
 };
 

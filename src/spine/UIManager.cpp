@@ -384,7 +384,7 @@ void UIManager::OpenLevel(double level) {
     }
     if (UIBase* hud = GetUI(std::string(UIName::UIMain))) {
         hud->element()->SetAsLastSibling();
-        hud->OnResume();
+        hud->Resume();
     }
 }
 
@@ -436,7 +436,7 @@ void UIManager::GetImgCorrect(Vec3 target, float delay) {
         auto it = data.levelConfigs.find(curLevel);
         if (it != data.levelConfigs.end()) {
             if (UIBase* level = GetUI(LevelScreenName(it->second))) {
-                level->OnPause();
+                level->Pause();
             }
         }
     }
@@ -449,7 +449,7 @@ void UIManager::GetImgCorrect(Vec3 target, float delay) {
         marker->SetAsLastSibling();
     }
     if (UIBase* hud = GetUI(std::string(UIName::UIMain))) {
-        hud->OnPause();
+        hud->Pause();
     }
     auto afterDelay = [this, ref = ElementRef(marker)] {
         if (Element* m = ref.get()) {
@@ -517,10 +517,11 @@ void UIManager::ShowTips(const std::string& tips, float staryTime) {
             return;
         }
     }
-    Element* e = uiTips->element();
+    UITips* toast = uiTips.get();
+    Element* e = toast->element();
     e->SetActive(true);
     e->SetAsLastSibling();
-    uiTips->SetTips(tips, staryTime);
+    toast->SetTips(tips, staryTime);
 }
 
 // --- level order --------------------------------------------------------------------

@@ -68,7 +68,7 @@ public:
     /// Start colour of the wrong marker: transparent white.
     Color fadeColor{1, 1, 1, 0};
     /// The toast; it registers itself when it first runs.
-    UITips* uiTips = nullptr;
+    ComponentRef<UITips> uiTips;
 
     // --- screen registry ------------------------------------------------------------
     void OpenUI(const std::string& name, std::function<void()> callback, bool isPopUI);

@@ -15,10 +15,9 @@ void UITips::OnCreateUI() {
     Element* textElement = root->FindOrLog("tipBg/txtTips");
     bg = bgElement ? bgElement->GetComponent<Image>() : nullptr;
     txtTips = textElement ? textElement->GetComponent<Text>() : nullptr;
-    UIBase::OnCreateUI();
 }
 
-void UITips::Start() {
+void UITips::Wire() {
     if (UIManager* manager = UIManager::Instance()) {
         manager->uiTips = this;
     }
@@ -54,20 +53,7 @@ void UITips::SetTips(const std::string& tips, float stay) {
     Fadeself = Tweens::Fade(bg, 0, 1);
     Fadeself.SetDelay(stayTime);
     FadeTxt = Tweens::Fade(txtTips, 0, 1);
-    FadeTxt.SetDelay(stayTime).OnComplete([ref = ElementRef(element())] {
-        if (Element* e = ref.get()) {
-            e->SetActive(false);
-        }
-    });
-}
-
-void UITips::OnDestroy() {
-    if (UIManager* manager = UIManager::Instance()) {
-        if (manager->uiTips == this) {
-            manager->uiTips = nullptr;
-        }
-    }
-    UIBase::OnDestroy();
+    FadeTxt.SetDelay(stayTime).OnComplete(Guard([this] { element()->SetActive(false); }));
 }
 
 void UITips::OnCloseUI() {

@@ -27,10 +27,8 @@ public:
     void SetTips(const std::string& tips, float stay);
 
     void OnCreateUI() override;
-    void Start() override;
+    void Wire() override;
     void OnCloseUI() override;
-    /// A destroyed toast is no longer the controller's.
-    void OnDestroy() override;
 
 private:
     void ResetLook();

@@ -17,7 +17,6 @@ void PlaceholderLevel::OnCreateUI() {
     txtTitle = title ? title->GetComponent<Text>() : nullptr;
     btnSolve = solve ? solve->GetComponent<Button>() : nullptr;
     btnMiss = miss ? miss->GetComponent<Button>() : nullptr;
-    UIBase::OnCreateUI();
 }
 
 void PlaceholderLevel::OnOpenUI() {
@@ -34,19 +33,18 @@ void PlaceholderLevel::OnOpenUI() {
         txtTitle->SetText(row ? Tool::GetLanguageStr(row->TitleId)
                               : "UILevel" + Tool::PlainNumber(levelNumber));
     }
-    UIBase::OnOpenUI();
 }
 
-void PlaceholderLevel::Start() {
+void PlaceholderLevel::Wire() {
     if (btnSolve) {
-        btnSolve->onClick.AddListener([] {
+        Listen(btnSolve->onClick, [] {
             if (UIManager* manager = UIManager::Instance()) {
                 manager->GetImgCorrect({0, -300, 0}, 2);
             }
         });
     }
     if (btnMiss) {
-        btnMiss->onClick.AddListener([] {
+        Listen(btnMiss->onClick, [] {
             if (UIManager* manager = UIManager::Instance()) {
                 manager->GetImgWrong({0, 0, 0});
             }

@@ -112,31 +112,105 @@ TEST_F(UIBaseTest, EveryCloseAnimationDeactivatesTheScreenWhenItEnds) {
     }
 }
 
-/// A screen whose creation step skips the base, as a few level screens do.
-class ScreenWithoutBase : public UIBase {
+/// Overrides every hook a screen may have, calls no base, and records the calls.
+class EveryHookScreen : public UIBase {
 public:
-    TW_COMPONENT(ScreenWithoutBase)
-    void OnCreate() override {}
+    TW_COMPONENT(EveryHookScreen)
+    explicit EveryHookScreen(ScreenOptions options = {}) : UIBase(options) {}
+    std::vector<std::string> calls;
+    void OnCreateUI() override { calls.push_back("OnCreateUI"); }
+    void OnOpenUI() override { calls.push_back("OnOpenUI"); }
+    void Wire() override { calls.push_back("Wire"); }
+    void Tick(float) override {
+        if (calls.back() != "Tick") {
+            calls.push_back("Tick");
+        }
+    }
+    void OnCloseUI() override { calls.push_back("OnCloseUI"); }
+    void OnPause() override { calls.push_back("OnPause"); }
+    void OnResume() override { calls.push_back("OnResume"); }
 };
 
-TEST_F(UIBaseTest, PopOutWithoutContentLeavesTheScreenActive) {
+struct LifecycleCase {
+    const char* what;
+    std::function<UIBase*(Element*)> make;
+    bool groupElement;
+    std::vector<std::string> hooks;  // of EveryHookScreen; empty for the plain screen
+};
+
+TEST_F(UIBaseTest, TheBaseRunsItsOwnStepsWhateverAScreenOverrides) {
+    const std::vector<std::string> everyHook = {"OnCreateUI", "OnOpenUI", "Wire",
+                                                "Tick",       "OnPause",  "OnResume",
+                                                "OnCloseUI",  "OnOpenUI", "OnCloseUI"};
+    const LifecycleCase cases[] = {
+        {"overrides nothing", [](Element* e) { return e->AddComponent<UIBase>(); }, true, {}},
+        {"overrides every hook", [](Element* e) { return e->AddComponent<EveryHookScreen>(); },
+         true, everyHook},
+        {"declares no group element",
+         [](Element* e) {
+             return e->AddComponent<EveryHookScreen>(ScreenOptions{.groupElement = false});
+         },
+         false, everyHook},
+    };
+    for (const LifecycleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        trace.clear();
+        Element* e = engine.Root()->CreateChild("UIShop");
+        e->SetActive(false);
+        UIBase* ui = c.make(e);
+        e->SetActive(true);
+        Seconds(0.05f);
+        ui->Pause();
+        const bool pausedBlocks = ui->canvasGroup ? ui->canvasGroup->blocksRaycasts : true;
+        ui->Resume();
+        const bool hasGroup = ui->canvasGroup != nullptr;
+        const bool resumedBlocks = hasGroup && ui->canvasGroup->blocksRaycasts;
+        e->SetActive(false);
+        e->SetActive(true);
+        Element::Destroy(e);
+        // Still allocated until the end of the frame.
+        const std::vector<std::string> calls =
+            c.hooks.empty() ? std::vector<std::string>{} : static_cast<EveryHookScreen*>(ui)->calls;
+        Seconds(0.05f);
+
+        EXPECT_EQ(trace, (std::vector<std::string>{"open UIShop", "hide UIShop", "open UIShop",
+                                                   "destroy UIShop"}));
+        EXPECT_EQ(hasGroup, c.groupElement);
+        if (c.groupElement) {
+            EXPECT_FALSE(pausedBlocks) << "pausing left the screen taking input";
+            EXPECT_TRUE(resumedBlocks) << "resuming did not give input back";
+        }
+        EXPECT_EQ(calls, c.hooks);
+    }
+}
+
+TEST_F(UIBaseTest, AScreenWithoutGroupElementKeepsTakingInputAndHasNoContentToAnimate) {
     Element* e = engine.Root()->CreateChild("UILevel8");
-    auto* ui = e->AddComponent<ScreenWithoutBase>();
+    auto* ui = e->AddComponent<EveryHookScreen>(ScreenOptions{.groupElement = false});
     ui->uiCloseUIAniType = UICloseUIAniType::PopOut;
     ui->DoCloseUI();
     Seconds(1);
-    EXPECT_TRUE(e->ActiveSelf());
-    // Without a group element pausing changes nothing either.
-    ui->OnPause();
+    EXPECT_TRUE(e->ActiveSelf()) << "PopOut without Content closes nothing";
+    ui->Pause();
     EXPECT_EQ(e->GetComponent<CanvasGroup>(), nullptr);
+}
+
+TEST_F(UIBaseTest, AScreenThatDeclaresNoOpenAnimationIsShownAtRest) {
+    Element* e = engine.Root()->CreateChild("UILevel4");
+    e->SetActive(false);
+    auto* ui = e->AddComponent<EveryHookScreen>(ScreenOptions{.openAnimation = false});
+    ui->uiOpenUIAniType = UIOpenUIAniType::PopIn;
+    e->SetActive(true);
+    EXPECT_FLOAT_EQ(e->LocalScale().x, 1);
+    EXPECT_EQ(ui->calls, (std::vector<std::string>{"OnCreateUI", "OnOpenUI"}));
 }
 
 TEST_F(UIBaseTest, PauseStopsInputAndResumeGivesItBack) {
     UIBase* ui = MakeScreen();
     screenElement->SetActive(true);
-    ui->OnPause();
+    ui->Pause();
     EXPECT_FALSE(ui->canvasGroup->blocksRaycasts);
-    ui->OnResume();
+    ui->Resume();
     EXPECT_TRUE(ui->canvasGroup->blocksRaycasts);
 }
 

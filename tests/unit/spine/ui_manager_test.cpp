@@ -251,7 +251,7 @@ TEST_F(Controller, TheFirstToastShowsItsMessageAndHidesAfterItsTime) {
     EXPECT_FALSE(toast->element()->ActiveSelf());
     // A second toast reuses the registered one and starts from the resting look.
     ui->ShowTips("again", 3);
-    EXPECT_EQ(ui->uiTips, toast);
+    EXPECT_EQ(ui->uiTips.get(), toast);
     EXPECT_TRUE(toast->element()->ActiveSelf());
     EXPECT_FLOAT_EQ(text->GetAlpha(), 1);
 }
@@ -261,9 +261,9 @@ TEST_F(Controller, ADestroyedToastIsBuiltAgainForTheNextMessage) {
     Launch();
     ui->ShowTips("one", 1);
     Frames(1);
-    ASSERT_NE(ui->uiTips, nullptr);
+    ASSERT_NE(ui->uiTips.get(), nullptr);
     ui->DestroyUI("UITips");
-    EXPECT_EQ(ui->uiTips, nullptr);
+    EXPECT_EQ(ui->uiTips.get(), nullptr);
     ui->ShowTips("two", 1);
     UIBase* toast = ui->GetUI("UITips");
     ASSERT_NE(toast, nullptr);
