@@ -183,6 +183,18 @@ void Routines::Step(float dt) {
         if (!e->begun) {
             e->begun = true;
             resume = true;
+        } else if (!p.waitTweens.empty()) {
+            bool allDone = true;
+            bool cutShort = false;
+            for (const auto& watch : p.waitTweens) {
+                allDone = allDone && watch->state == TweenWatch::State::Completed;
+                cutShort = cutShort || watch->state == TweenWatch::State::Ended;
+            }
+            if (cutShort) {
+                End(*e);  // what it waited for will never come
+                continue;
+            }
+            resume = allDone;
         } else if (p.waitFrames > 0) {
             resume = true;
         } else {
@@ -193,6 +205,7 @@ void Routines::Step(float dt) {
             continue;
         p.waitSeconds = 0;
         p.waitFrames = 0;
+        p.waitTweens.clear();
         e->handle.resume();
         if (e->handle.done()) {
             if (p.threw) {

@@ -19,6 +19,17 @@
 // routine twice. `co_await NextFrame{}` resumes in the next step. A wait of 0
 // or less is one frame.
 //
+// Tweens: `co_await tween` resumes in the step of the frame in which the tween
+// completes (routines step after tweens); if the tween ends short of its end
+// (killed, or its target destroyed) the routine ends there, without resuming.
+// `co_await All(a, b)` waits the same way for several tweens at once.
+//
+//   tw::Routine Marker::ShowAndHide() {
+//       co_await tw::Tweens::Fade(graphic, 1, 0.5f);
+//       co_await tw::WaitSeconds{1};
+//       element()->SetActive(false);
+//   }
+//
 // Stopping: a routine stopped from inside itself (directly, by stopping all
 // of its component's routines, by restarting its own name, or by destroying
 // or deactivating its element) goes on to its next co_await and is then
@@ -31,6 +42,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Tween.h"
+
 namespace tw {
 
 class Component;
@@ -39,12 +52,26 @@ struct WaitSeconds {
     float seconds;
 };
 struct NextFrame {};
+/// Several tweens awaited together: resumes when every one has completed.
+struct All {
+    // Variadic rather than an initializer list: a braced list inside a coroutine
+    // trips a code-generation bug of GCC 12.
+    template <class... T>
+    explicit All(Tween first, T... rest) {
+        tweens.reserve(1 + sizeof...(rest));
+        tweens.push_back(first);
+        (tweens.push_back(rest), ...);
+    }
+    explicit All(std::vector<Tween> list) : tweens(std::move(list)) {}
+    std::vector<Tween> tweens;
+};
 
 class Routine {
 public:
     struct promise_type {
         float waitSeconds = 0;
         int waitFrames = 0;
+        std::vector<std::shared_ptr<const TweenWatch>> waitTweens;
         bool threw = false;  ///< ended by an exception (logged)
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -59,6 +86,14 @@ public:
         }
         std::suspend_always await_transform(NextFrame) {
             waitFrames = 1;
+            return {};
+        }
+        std::suspend_always await_transform(const Tween& tween) {
+            waitTweens.push_back(tween.Watch());
+            return {};
+        }
+        std::suspend_always await_transform(const All& all) {
+            for (const Tween& t : all.tweens) waitTweens.push_back(t.Watch());
             return {};
         }
     };

@@ -57,43 +57,6 @@ enum class TweenKind {
     Delay,
 };
 
-const char* KindName(TweenKind k) {
-    switch (k) {
-        case TweenKind::Move:
-            return "Move";
-        case TweenKind::MoveX:
-            return "MoveX";
-        case TweenKind::MoveY:
-            return "MoveY";
-        case TweenKind::LocalMove:
-            return "LocalMove";
-        case TweenKind::LocalMoveX:
-            return "LocalMoveX";
-        case TweenKind::LocalMoveY:
-            return "LocalMoveY";
-        case TweenKind::Scale:
-            return "Scale";
-        case TweenKind::Rotate:
-            return "Rotate";
-        case TweenKind::LocalRotate:
-            return "LocalRotate";
-        case TweenKind::Size:
-            return "Size";
-        case TweenKind::FadeGraphic:
-        case TweenKind::FadeGroup:
-            return "Fade";
-        case TweenKind::Color:
-            return "Color";
-        case TweenKind::Value:
-            return "Value";
-        case TweenKind::Path:
-            return "Path";
-        case TweenKind::Delay:
-            return "Delay";
-    }
-    return "?";
-}
-
 struct Values {
     float v[4] = {0, 0, 0, 0};
 };
@@ -124,6 +87,7 @@ struct TweenData {
     std::vector<float> lengths;          // path: distance from the line's start to each point
     std::function<void(float)> setter;
     std::function<void()> onComplete, onUpdate;
+    std::shared_ptr<TweenWatch> watch;  // made when someone waits for the tween
     float duration = 0;
     float delayLeft = 0;
     float elapsed = 0;  // within the current loop
@@ -135,6 +99,7 @@ struct TweenData {
     bool started = false;   // the delay is over
     bool paused = false;
     bool dead = false;
+    bool completed = false;  // ended by reaching its end (dead as well)
 };
 
 namespace {
@@ -157,101 +122,123 @@ std::shared_ptr<Element> Alive(const TweenData& d) {
     return e;
 }
 
-Values Read(const TweenData& d, Element& e) {
-    switch (d.kind) {
-        case TweenKind::Move:
-            return Of(e.Position());
-        case TweenKind::MoveX:
-            return Of(e.Position().x);
-        case TweenKind::MoveY:
-            return Of(e.Position().y);
-        case TweenKind::LocalMove:
-            return Of(e.LocalPosition());
-        case TweenKind::LocalMoveX:
-            return Of(e.LocalPosition().x);
-        case TweenKind::LocalMoveY:
-            return Of(e.LocalPosition().y);
-        case TweenKind::Scale:
-            return Of(e.LocalScale());
-        case TweenKind::Rotate:
-            return Of(e.Rotation());
-        case TweenKind::LocalRotate:
-            return Of(e.LocalRotation());
-        case TweenKind::Size:
-            return Of(e.Size());
-        case TweenKind::FadeGraphic:
-            return Of(static_cast<Graphic*>(d.component)->color.a);
-        case TweenKind::FadeGroup:
-            return Of(static_cast<CanvasGroup*>(d.component)->alpha);
-        case TweenKind::Color:
-            return Of(static_cast<Graphic*>(d.component)->color);
-        case TweenKind::Path:
-            return Of(e.Position());
-        case TweenKind::Value:
-        case TweenKind::Delay:
-            break;
-    }
+// --- the kinds of tween ---------------------------------------------------------
+//
+// One row per kind: its name for log lines, how it reads the current value of
+// its target and how it writes a value. Value and Delay tweens read nothing
+// (Value starts from its given `from`), Delay writes nothing.
+
+Graphic& GraphicOf(const TweenData& d) {
+    return *static_cast<Graphic*>(d.component);
+}
+CanvasGroup& GroupOf(const TweenData& d) {
+    return *static_cast<CanvasGroup*>(d.component);
+}
+
+struct KindRow {
+    TweenKind kind;
+    const char* name;
+    Values (*read)(const TweenData& d, Element& e);
+    void (*write)(const TweenData& d, Element& e, const float* v);
+};
+
+Values ReadNothing(const TweenData&, Element&) {
     return {};
 }
 
-void Write(const TweenData& d, Element& e, const Values& x) {
-    const float* v = x.v;
-    switch (d.kind) {
-        case TweenKind::Move:
-        case TweenKind::Path:
-            e.SetPosition({v[0], v[1], v[2]});
-            break;
-        case TweenKind::MoveX: {
-            Vec3 p = e.Position();
-            e.SetPosition({v[0], p.y, p.z});
-            break;
+constexpr KindRow kKinds[] = {
+    {TweenKind::Move, "Move", [](const TweenData&, Element& e) { return Of(e.Position()); },
+     [](const TweenData&, Element& e, const float* v) {
+         e.SetPosition({v[0], v[1], v[2]});
+     }},
+    {TweenKind::MoveX, "MoveX", [](const TweenData&, Element& e) { return Of(e.Position().x); },
+     [](const TweenData&, Element& e, const float* v) {
+         Vec3 p = e.Position();
+         e.SetPosition({v[0], p.y, p.z});
+     }},
+    {TweenKind::MoveY, "MoveY", [](const TweenData&, Element& e) { return Of(e.Position().y); },
+     [](const TweenData&, Element& e, const float* v) {
+         Vec3 p = e.Position();
+         e.SetPosition({p.x, v[0], p.z});
+     }},
+    {TweenKind::LocalMove, "LocalMove",
+     [](const TweenData&, Element& e) { return Of(e.LocalPosition()); },
+     [](const TweenData&, Element& e, const float* v) {
+         e.SetLocalPosition({v[0], v[1], v[2]});
+     }},
+    {TweenKind::LocalMoveX, "LocalMoveX",
+     [](const TweenData&, Element& e) { return Of(e.LocalPosition().x); },
+     [](const TweenData&, Element& e, const float* v) {
+         Vec3 p = e.LocalPosition();
+         e.SetLocalPosition({v[0], p.y, p.z});
+     }},
+    {TweenKind::LocalMoveY, "LocalMoveY",
+     [](const TweenData&, Element& e) { return Of(e.LocalPosition().y); },
+     [](const TweenData&, Element& e, const float* v) {
+         Vec3 p = e.LocalPosition();
+         e.SetLocalPosition({p.x, v[0], p.z});
+     }},
+    {TweenKind::Scale, "Scale", [](const TweenData&, Element& e) { return Of(e.LocalScale()); },
+     [](const TweenData&, Element& e, const float* v) {
+         e.SetLocalScale({v[0], v[1], v[2]});
+     }},
+    {TweenKind::Rotate, "Rotate", [](const TweenData&, Element& e) { return Of(e.Rotation()); },
+     [](const TweenData&, Element& e, const float* v) { e.SetRotation(v[0]); }},
+    {TweenKind::LocalRotate, "LocalRotate",
+     [](const TweenData&, Element& e) { return Of(e.LocalRotation()); },
+     [](const TweenData&, Element& e, const float* v) { e.SetLocalRotation(v[0]); }},
+    {TweenKind::Size, "Size", [](const TweenData&, Element& e) { return Of(e.Size()); },
+     [](const TweenData&, Element& e, const float* v) {
+         e.SetSize({v[0], v[1]});
+     }},
+    {TweenKind::FadeGraphic, "Fade",
+     [](const TweenData& d, Element&) { return Of(GraphicOf(d).color.a); },
+     [](const TweenData& d, Element&, const float* v) { GraphicOf(d).color.a = v[0]; }},
+    {TweenKind::FadeGroup, "Fade",
+     [](const TweenData& d, Element&) { return Of(GroupOf(d).alpha); },
+     [](const TweenData& d, Element&, const float* v) { GroupOf(d).alpha = v[0]; }},
+    {TweenKind::Color, "Color", [](const TweenData& d, Element&) { return Of(GraphicOf(d).color); },
+     [](const TweenData& d, Element&, const float* v) {
+         GraphicOf(d).color = {v[0], v[1], v[2], v[3]};
+     }},
+    {TweenKind::Value, "Value", ReadNothing,
+     [](const TweenData& d, Element&, const float* v) {
+         if (d.setter) {
+             d.setter(v[0]);
+         }
+     }},
+    {TweenKind::Path, "Path", [](const TweenData&, Element& e) { return Of(e.Position()); },
+     [](const TweenData&, Element& e, const float* v) {
+         e.SetPosition({v[0], v[1], v[2]});
+     }},
+    {TweenKind::Delay, "Delay", ReadNothing, [](const TweenData&, Element&, const float*) {}},
+};
+
+constexpr bool RowsFollowTheKinds() {
+    size_t i = 0;
+    for (const KindRow& row : kKinds) {
+        if (static_cast<size_t>(row.kind) != i++) {
+            return false;
         }
-        case TweenKind::MoveY: {
-            Vec3 p = e.Position();
-            e.SetPosition({p.x, v[0], p.z});
-            break;
-        }
-        case TweenKind::LocalMove:
-            e.SetLocalPosition({v[0], v[1], v[2]});
-            break;
-        case TweenKind::LocalMoveX: {
-            Vec3 p = e.LocalPosition();
-            e.SetLocalPosition({v[0], p.y, p.z});
-            break;
-        }
-        case TweenKind::LocalMoveY: {
-            Vec3 p = e.LocalPosition();
-            e.SetLocalPosition({p.x, v[0], p.z});
-            break;
-        }
-        case TweenKind::Scale:
-            e.SetLocalScale({v[0], v[1], v[2]});
-            break;
-        case TweenKind::Rotate:
-            e.SetRotation(v[0]);
-            break;
-        case TweenKind::LocalRotate:
-            e.SetLocalRotation(v[0]);
-            break;
-        case TweenKind::Size:
-            e.SetSize({v[0], v[1]});
-            break;
-        case TweenKind::FadeGraphic:
-            static_cast<Graphic*>(d.component)->color.a = v[0];
-            break;
-        case TweenKind::FadeGroup:
-            static_cast<CanvasGroup*>(d.component)->alpha = v[0];
-            break;
-        case TweenKind::Color:
-            static_cast<Graphic*>(d.component)->color = {v[0], v[1], v[2], v[3]};
-            break;
-        case TweenKind::Value:
-            if (d.setter)
-                d.setter(v[0]);
-            break;
-        case TweenKind::Delay:
-            break;
     }
+    return i == static_cast<size_t>(TweenKind::Delay) + 1;
+}
+static_assert(RowsFollowTheKinds(), "one row per tween kind, in the order of TweenKind");
+
+const KindRow& Row(TweenKind kind) {
+    return kKinds[static_cast<size_t>(kind)];
+}
+
+const char* KindName(TweenKind kind) {
+    return Row(kind).name;
+}
+
+Values Read(const TweenData& d, Element& e) {
+    return Row(d.kind).read(d, e);
+}
+
+void Write(const TweenData& d, Element& e, const Values& x) {
+    Row(d.kind).write(d, e, x.v);
 }
 
 void MeasurePath(TweenData& d) {
@@ -321,6 +308,9 @@ void Complete(TweenData& d, Element& e) {
     if (d.dead)
         return;
     d.dead = true;
+    d.completed = true;
+    if (d.watch)
+        d.watch->state = TweenWatch::State::Completed;
     Capture(d, e);
     if (d.kind != TweenKind::Delay)
         Write(d, e, Sample(d, LastLoop(d), 1.0f));
@@ -515,15 +505,40 @@ bool Tween::IsPlaying() const {
     return d && !d->dead && !d->paused;
 }
 
+std::shared_ptr<const TweenWatch> Tween::Watch() const {
+    TweenData* d = data();
+    if (!d) {
+        auto gone = std::make_shared<TweenWatch>();
+        gone->state = TweenWatch::State::Ended;
+        return gone;
+    }
+    if (!d->watch) {
+        d->watch = std::make_shared<TweenWatch>();
+        if (d->dead)
+            d->watch->state =
+                d->completed ? TweenWatch::State::Completed : TweenWatch::State::Ended;
+    }
+    return d->watch;
+}
+
 // --- the service --------------------------------------------------------------
 
 Tweens::Tweens() = default;
+
+namespace {
+/// A tween taken out of the list without completing tells its waiter so.
+void Bury(TweenData& d) {
+    if (d.watch && d.watch->state == TweenWatch::State::Running)
+        d.watch->state = TweenWatch::State::Ended;
+}
+}  // namespace
 
 Tweens::~Tweens() {
     // Closures may own things whose destructors reach back into the service;
     // let them see an empty list rather than a half-destroyed one.
     auto doomed = std::move(tweens_);
     tweens_.clear();
+    for (auto& d : doomed) Bury(*d);
 }
 
 Tweens* Tweens::Service() {
@@ -745,6 +760,7 @@ void Tweens::Sweep() {
     size_t w = 0;
     for (size_t r = 0; r < tweens_.size(); ++r) {
         if (tweens_[r]->dead) {
+            Bury(*tweens_[r]);
             doomed.push_back(std::move(tweens_[r]));
         } else {
             if (w != r)

@@ -32,6 +32,14 @@ struct TweenData;
 
 enum class LoopType { Restart, Yoyo, Incremental };
 
+/// How a tween that someone waits for ended (see Routine: `co_await tween`).
+struct TweenWatch {
+    enum class State { Running, Completed, Ended };
+    /// Completed: it reached its end (or was killed with complete=true). Ended: it
+    /// stopped short, because it was killed or its target went away.
+    State state = State::Running;
+};
+
 /// A handle to a running tween; stays safe to use after the tween has ended.
 class Tween {
 public:
@@ -54,6 +62,9 @@ public:
     void Play();
     bool IsActive() const;
     bool IsPlaying() const;
+    /// What a waiter reads to learn how the tween ends; a handle whose tween is
+    /// no longer known (never made, or swept after it ended) reads Ended.
+    std::shared_ptr<const TweenWatch> Watch() const;
     uint64_t id() const { return id_; }
 
 private:

@@ -478,27 +478,22 @@ void UIManager::GetImgWrong(Vec3 target) {
     auto* graphic = marker->GetComponent<Graphic>();
     if (graphic) {
         graphic->SetColor(fadeColor);
+    } else {
+        spdlog::warn("UIManager: the wrong marker has no picture to fade");
     }
     marker->SetActive(true);
     marker->SetAsLastSibling();
-    if (!graphic) {
-        spdlog::warn("UIManager: the wrong marker has no picture to fade");
-        DoDelay(marker, 1.5f, [ref = ElementRef(marker)] {
-            if (Element* m = ref.get()) {
-                m->SetActive(false);
-            }
-        });
-        return;
-    }
-    Tweens::Fade(graphic, 1.0f, 0.5f).OnComplete([ref = ElementRef(marker)] {
-        if (Element* m = ref.get()) {
-            DoDelay(m, 1.0f, [ref] {
-                if (Element* again = ref.get()) {
-                    again->SetActive(false);
-                }
-            });
-        }
-    });
+    // The fade starts now, in this frame; a new wrong move restarts the routine,
+    // and with it the fade from alpha 0.
+    Tween fadeIn = graphic ? Tweens::Fade(graphic, 1.0f, 0.5f) : Tweens::Delay(marker, 0.5f);
+    StartRoutine("wrongMarker", HideWrongMarker(marker, fadeIn));
+}
+
+Routine UIManager::HideWrongMarker(Element* marker, Tween fadeIn) {
+    // Both waits are tweens of the marker: the routine ends if the marker goes.
+    co_await fadeIn;
+    co_await Tweens::Delay(marker, 1.0f);
+    marker->SetActive(false);
 }
 
 void UIManager::ShowTips(const std::string& tips, float staryTime) {

@@ -26,6 +26,7 @@
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/Math.h"
+#include "engine/Routine.h"
 
 namespace tw {
 
@@ -148,6 +149,8 @@ private:
     Element* Marker(ElementRef& slot, const std::string& path);
     void Vibrate();
     void VibratePattern();
+    /// After the wrong marker's fade-in it stays 1 s and hides.
+    Routine HideWrongMarker(Element* marker, Tween fadeIn);
     void LaunchSequence();
 
     std::unique_ptr<ServerChain> chain_;
