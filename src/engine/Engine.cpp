@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 
 #include "engine/EventSystem.h"
@@ -76,6 +78,41 @@ void Engine::Step(float dt) {
     graveyard_.clear();
 }
 
+void Engine::AddStage(FrameStage at, std::string name, Component* owner,
+                      std::function<void(float dt)> fn) {
+    if (!owner || !fn) {
+        spdlog::error("Engine: stage '{}' needs an owner and a step", name);
+        return;
+    }
+    stages_.push_back({at, std::move(name), ComponentRef<Component>(owner), std::move(fn)});
+}
+
+std::vector<std::string> Engine::StageNames(FrameStage at) const {
+    std::vector<std::string> names;
+    for (const Stage& s : stages_) {
+        if (s.at == at && s.owner) {
+            names.push_back(s.name);
+        }
+    }
+    return names;
+}
+
+void Engine::RunStages(FrameStage at, float dt) {
+    // By index: a stage may add another (it runs from the next frame on).
+    const size_t n = stages_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (stages_[i].at != at) {
+            continue;
+        }
+        Component* owner = stages_[i].owner.get();
+        if (owner && owner->started_ && owner->live_) {
+            auto fn = stages_[i].fn;  // a copy: the step may add stages
+            fn(dt);
+        }
+    }
+    std::erase_if(stages_, [](const Stage& s) { return !s.owner; });
+}
+
 void Engine::RunComponents(float dt) {
     // Collect first: Update may create, destroy or move elements. New
     // components start next frame; destroyed ones are skipped (they stay
@@ -102,11 +139,13 @@ void Engine::RunComponents(float dt) {
             c->Start();
         }
     }
+    RunStages(FrameStage::AfterStart, dt);
     for (Component* c : scratch_) {
         if (c->started_ && c->live_) {
             c->Update(dt);
         }
     }
+    RunStages(FrameStage::AfterUpdate, dt);
 }
 
 }  // namespace tw

@@ -3,14 +3,22 @@
 // can reach (tweens, routines, input, event dispatch, trigger contacts, the
 // random source). One engine per run; tests make a fresh one each.
 //
-// A frame step runs, in order: input dispatch, Start of new components,
-// Update of every active component, trigger contacts, tweens, routines, and
-// last the freeing of elements destroyed during the frame.
+// A frame step runs, in order:
+//   1. input dispatch
+//   2. Start of new components
+//   3. the stages after start (the game's "event-bus pump")
+//   4. Update of every active component
+//   5. the stages after update (the game's "server step")
+//   6. trigger contacts, 7. tweens, 8. routines
+//   9. the freeing of elements destroyed during the frame.
+// A stage belongs to a component: it runs while that component has started and
+// is active and enabled, and ends with it.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/Element.h"
@@ -38,6 +46,9 @@ public:
 private:
     std::mt19937_64 gen_;
 };
+
+/// Points of the frame step where named stages run (see the frame order above).
+enum class FrameStage { AfterStart, AfterUpdate };
 
 class Engine {
 public:
@@ -71,12 +82,29 @@ public:
     /// Called after each frame step (the runtime draws, the runner traces).
     std::vector<std::function<void()>> afterStep;
 
+    /// Runs fn(dt) at that point of every frame while owner has started and is active
+    /// and enabled; the stage ends when owner is destroyed. Stages of one point run in
+    /// the order they were added.
+    void AddStage(FrameStage at, std::string name, Component* owner,
+                  std::function<void(float dt)> fn);
+    /// Names of the live stages at a point, in running order.
+    std::vector<std::string> StageNames(FrameStage at) const;
+
     // Internal, used by Element.
     void Bury(std::shared_ptr<Element> e);
     void ForgetElement(Element* e);
 
 private:
+    struct Stage {
+        FrameStage at;
+        std::string name;
+        ComponentRef<Component> owner;
+        std::function<void(float)> fn;
+    };
     void RunComponents(float dt);
+    void RunStages(FrameStage at, float dt);
+
+    std::vector<Stage> stages_;
 
     std::shared_ptr<Element> root_;
     std::unique_ptr<Tweens> tweens_;

@@ -7,9 +7,15 @@
 
 namespace tw {
 
-void OrvFWComponent::Update(float dt) {
-    Network& target = network ? *network : Network::Instance();
-    target.fw().Step(dt);
+void OrvFWComponent::OnCreate() {
+    // Requests are stepped once per frame after every component's Update, for as
+    // long as this component lives.
+    if (Engine* engine = Engine::Current()) {
+        engine->AddStage(FrameStage::AfterUpdate, "server step", this, [this](float dt) {
+            Network& target = network ? *network : Network::Instance();
+            target.fw().Step(dt);
+        });
+    }
 }
 
 OrvFWComponent* OrvFWComponent::Ensure(Engine& engine) {

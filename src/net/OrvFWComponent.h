@@ -1,7 +1,7 @@
 #pragma once
 // The element "OrvFW" that steps the server client once per frame: its
-// component hands every Update to the run's Network (transfers, downloads,
-// server clock, error reports). Created on first use under the scene root and
+// component adds the engine's "server step" stage, which hands every frame to
+// the run's Network (transfers, downloads, server clock, error reports). Created on first use under the scene root and
 // made again when the old one was destroyed.
 
 #include "engine/Component.h"
@@ -14,7 +14,7 @@ class Network;
 class OrvFWComponent : public Component {
 public:
     const char* TypeName() const override { return "OrvFW"; }
-    void Update(float dt) override;
+    void OnCreate() override;
 
     /// The client this component steps; the run's Network when unset.
     Network* network = nullptr;

@@ -131,6 +131,12 @@ void UIManager::OnCreate() {
         }
     };
     OrvenaSDK::SdkFlows::SetHooks(std::move(hooks));
+    // The bus's main-thread queues drain once per frame, after new components have
+    // started and before any Update, for as long as this controller lives.
+    if (Engine* engine = Engine::Current()) {
+        engine->AddStage(FrameStage::AfterStart, "event-bus pump", this,
+                         [](float) { PumpEvents(); });
+    }
     OrvenaSDK::SdkFlows::StartSdk(
         [](std::string adid, bool organic, std::string network, std::string adgroup) {
             (void)adgroup;
@@ -148,7 +154,7 @@ void UIManager::Start() {
     LaunchSequence();
 }
 
-void UIManager::Update(float) {
+void UIManager::PumpEvents() {
     EventManager::MainThreadCall();
 }
 

@@ -138,7 +138,8 @@ public:
 
     void OnCreate() override;
     void Start() override;
-    void Update(float dt) override;
+    /// Drains the bus's main-thread queues (the engine's "event-bus pump" stage).
+    static void PumpEvents();
     void OnDestroy() override;
     void Describe(FieldIO& io) override;
 
