@@ -48,6 +48,7 @@ void BM_RecordSave(benchmark::State& state) {
     const std::string folder = MakeDataFolder();
     tw::DataPath::SetDataFolder(folder);
     tw::DataManager::ResetInstance();
+    tw::DataManager::Instance().AdoptRecord(tw::PlayerData{});
     FillRecord(tw::DataManager::Instance().playerData);
     for (auto _ : state) {
         tw::DataManager::Instance().playerData.brainPower += 1;
@@ -63,6 +64,7 @@ void BM_RecordLoad(benchmark::State& state) {
     const std::string folder = MakeDataFolder();
     tw::DataPath::SetDataFolder(folder);
     tw::DataManager::ResetInstance();
+    tw::DataManager::Instance().AdoptRecord(tw::PlayerData{});
     FillRecord(tw::DataManager::Instance().playerData);
     tw::DataManager::Instance().SavePlayerData();
     for (auto _ : state) {

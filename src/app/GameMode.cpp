@@ -136,14 +136,13 @@ bool PrepareData(const GameOptions& o, double* startPosition, std::string* error
     }
     record.UnlockHightestLevel = position;
 
-    data.playerData = record;
+    data.AdoptRecord(record);
     data.levelConfigs = order;
     if (!data.SavePlayerData() || !data.SaveLevelConfigs()) {
         *error = "cannot write the record or the level order under " + DataPath::GetDataFolder();
         return false;
     }
-    data.playerData = PlayerData{};
-    data.levelConfigs.clear();
+    DataManager::ResetInstance();  // the launch sequence loads what was written
     *startPosition = position;
     return true;
 }

@@ -88,10 +88,27 @@ bool DataManager::LoadPlayerData() {
         return false;
     }
     playerData = *loaded;
+    recordSettled_ = true;
     return true;
 }
 
+void DataManager::AdoptRecord(PlayerData record) {
+    playerData = std::move(record);
+    recordSettled_ = true;
+}
+
 bool DataManager::SavePlayerData() {
+    if (!recordSettled_) {
+        // Before the launch sequence has read the record file, playerData is a
+        // default record: writing it would replace the player's stored progress.
+        if (!refusedLogged_) {
+            refusedLogged_ = true;
+            spdlog::error(
+                "DataManager: the record is not loaded yet; a save now would write a "
+                "default record over the stored one, so nothing is written");
+        }
+        return false;
+    }
     if (!Tool::UniversalSaveDataByBF(DataPath::PlayerDataFilePath(), playerData)) {
         return false;
     }

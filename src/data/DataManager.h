@@ -55,11 +55,18 @@ public:
     /// Reads the record file into playerData. False when there is no file or it could
     /// not be read (an unreadable one is logged and kept aside); playerData is then unchanged.
     bool LoadPlayerData();
-    /// Writes playerData to the record file atomically; false (logged) when the write failed.
+    /// Makes record the player's current record as if it had been loaded (a fresh
+    /// record at first launch, or one the runner prepares), so it may be saved.
+    void AdoptRecord(PlayerData record);
+    /// A record was loaded or adopted: until then playerData is only the default, and
+    /// saving it would write it over the player's stored record.
+    bool RecordSettled() const { return recordSettled_; }
+    /// Writes playerData to the record file atomically; false (logged) when the write
+    /// failed, or when no record has been loaded or adopted yet (nothing is written).
+    bool SavePlayerData();
     /// Names the server account after the attribution id when it has no name yet
     /// (UserName and Password both become adid) and writes the record.
     void FillCredentialsFromAdid();
-    bool SavePlayerData();
     /// Makes the level-order file's content levelConfigs when it holds at least one entry.
     /// False otherwise (missing, empty, or unreadable and kept aside); levelConfigs is then
     /// unchanged.
@@ -69,6 +76,8 @@ public:
 
 private:
     DataManager() = default;
+    bool recordSettled_ = false;
+    bool refusedLogged_ = false;
 };
 
 }  // namespace tw

@@ -112,4 +112,16 @@ bool LevelOrder::LoadOrRebuild() {
     return true;
 }
 
+std::optional<double> LevelOrder::NextPosition(const Order& order, double position) {
+    auto it = order.upper_bound(position);
+    if (it == order.end()) {
+        return std::nullopt;
+    }
+    return it->first;
+}
+
+std::optional<double> LevelOrder::NextPosition(double position) {
+    return NextPosition(DataManager::Instance().levelConfigs, position);
+}
+
 }  // namespace tw

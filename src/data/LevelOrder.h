@@ -6,6 +6,7 @@
 // current record and order, so the controller's operations are thin calls.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ public:
     /// or unreadable, builds the order from the built-in table the way the gender dialog
     /// does and writes it. Returns true when it had to rebuild.
     static bool LoadOrRebuild();
+
+    /// The position that follows `position` in the order: the next one present, so an
+    /// order with a gap (1, 2, 3, 5) goes on from 3 to 5. None after the last.
+    static std::optional<double> NextPosition(const Order& order, double position);
+    /// NextPosition in the current order.
+    static std::optional<double> NextPosition(double position);
 };
 
 }  // namespace tw

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -278,8 +279,10 @@ RecordReadResult RecordFile::Unframe(std::string_view bytes, RecordType expected
 bool RecordFile::Write(const std::string& path, RecordType type, uint16_t version,
                        std::string_view payload) {
     const std::string frame = Frame(type, version, payload);
-    const std::string temp = TempPathFor(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A temporary file of this save's own: a leftover of any kind under a fixed
+    // name (a folder, a read-only file) would otherwise fail every later save.
+    std::string temp = TempPatternFor(path);
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         spdlog::error("record file: cannot create {}: {}", temp, std::strerror(errno));
         return false;
@@ -311,13 +314,33 @@ bool RecordFile::Write(const std::string& path, RecordType type, uint16_t versio
     return true;
 }
 
-RecordReadResult RecordFile::Read(const std::string& path, RecordType expected) {
-    const std::string temp = TempPathFor(path);
-    if (FileExists(temp)) {
+void RecordFile::RemoveUnfinishedSaves(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    const std::string fixed = file.filename().string() + ".tmp";
+    std::error_code ec;
+    fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name != fixed && name.rfind(fixed + "-", 0) != 0) {
+            continue;
+        }
+        std::error_code kind;
+        if (!it->is_regular_file(kind)) {
+            // Not ours to delete (a folder, say); saves no longer need its name.
+            spdlog::warn("record file: {} is not a file a save left; it is left alone",
+                         it->path().string());
+            continue;
+        }
         // Left by a save that never reached its rename; the real file is intact.
-        spdlog::info("record file: removing unfinished save {}", temp);
-        ::unlink(temp.c_str());
+        spdlog::info("record file: removing unfinished save {}", it->path().string());
+        std::error_code removed;
+        fs::remove(it->path(), removed);
     }
+}
+
+RecordReadResult RecordFile::Read(const std::string& path, RecordType expected) {
+    RemoveUnfinishedSaves(path);
     RecordReadResult result;
     if (!FileExists(path)) {
         result.status = RecordReadStatus::Missing;

@@ -99,7 +99,13 @@ public:
     /// so nothing is lost. Returns the new path, or empty when it could not be moved.
     static std::string KeepAside(const std::string& path);
 
+    /// Where a save writes before its rename: "<path>.tmp-" and six characters of its
+    /// own (a fresh name each save, so nothing left in the folder can block a save).
+    static std::string TempPatternFor(const std::string& path) { return path + ".tmp-XXXXXX"; }
+    /// The fixed temporary name earlier builds used; cleaned up like the new ones.
     static std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+    /// Removes the temporary files of saves that never reached their rename.
+    static void RemoveUnfinishedSaves(const std::string& path);
 
     /// Replaces the rename step of Write (tests simulate a crash before it). Empty restores it.
     static void SetRenameHook(RenameFn hook);

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "data/DataManager.h"
+#include "data/LevelOrder.h"
 #include "data/LevelTables.h"
 #include "data/Tool.h"
 #include "engine/Controls.h"
@@ -84,9 +85,9 @@ void UILevelPass::CloseSelf() {
         element()->SetActive(false);
         return;
     }
-    const double positions = static_cast<double>(DataManager::Instance().levelConfigs.size());
-    if (lvId < positions) {
-        manager->OpenLevel(lvId + 1);
+    // The next position present in the order (it may skip a number); none after the last.
+    if (const std::optional<double> next = LevelOrder::NextPosition(lvId)) {
+        manager->OpenLevel(*next);
     } else {
         manager->OpenUI(std::string(UIName::UIHome), true);
         manager->DestroyLevelUI(lvId);

@@ -167,9 +167,9 @@ void UIManager::LaunchSequence() {
 
     bool loaded = data.LoadPlayerData();
     if (!loaded) {
-        data.playerData = PlayerData{};
-        data.playerData.curLanguage =
-            static_cast<Language>(LanguageForLocaleTag(GetSystemLanguage_STCN()));
+        PlayerData fresh;
+        fresh.curLanguage = static_cast<Language>(LanguageForLocaleTag(GetSystemLanguage_STCN()));
+        data.AdoptRecord(std::move(fresh));
     }
 
     if (AudioManager* audio = AudioManager::Instance()) {
@@ -428,14 +428,17 @@ void UIManager::GetImgCorrect(Vec3 target, float delay) {
 
     DataManager& data = DataManager::Instance();
     const double unlocked = Record().UnlockHightestLevel;
-    if (curLevel == unlocked && unlocked + 1 <= static_cast<double>(data.levelConfigs.size())) {
+    // The next position is the next one present in the order (an order from the server
+    // may skip a number); after the last there is none and nothing is unlocked.
+    const std::optional<double> next = LevelOrder::NextPosition(unlocked);
+    if (curLevel == unlocked && next) {
         levelEndTime = GameContext::Now();
         const std::string position = Tool::NumberFormat(curLevel);
         OrvenaSDK::OrvenaApp::CustomEvent("Pass-level" + position,
                                           std::to_string(levelEndTime - levelStartTime));
         OrvenaSDK::OrvenaApp::CustomEvent("Faults-level" + position,
                                           std::to_string(curLevelFaultsTimes));
-        Record().UnlockHightestLevel = unlocked + 1;
+        Record().UnlockHightestLevel = *next;
     }
 
     if (curLevel != 0) {

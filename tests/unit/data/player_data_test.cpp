@@ -88,6 +88,30 @@ TEST_F(PlayerDataFile, MissingFileLoadsNothingAndLogsNothing) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(PlayerDataFile, NothingIsSavedBeforeTheRecordIsLoadedOrAdopted) {
+    DataManager::Instance().playerData.brainPower = 500;
+    ASSERT_TRUE(DataManager::Instance().SavePlayerData());
+    const auto stored =
+        std::filesystem::last_write_time(std::filesystem::path(DataPath::PlayerDataFilePath()));
+
+    // A new run: until the launch reads the file, the record is only a default one.
+    DataManager::ResetInstance();
+    EXPECT_FALSE(DataManager::Instance().RecordSettled());
+    {
+        LogCapture log;
+        EXPECT_FALSE(DataManager::Instance().SavePlayerData());
+        EXPECT_FALSE(DataManager::Instance().SavePlayerData());
+        EXPECT_TRUE(log.Contains("not loaded yet"));
+        EXPECT_EQ(log.Lines().size(), 1u) << "the refusal is logged once";
+    }
+    EXPECT_EQ(
+        std::filesystem::last_write_time(std::filesystem::path(DataPath::PlayerDataFilePath())),
+        stored);
+    ASSERT_TRUE(DataManager::Instance().LoadPlayerData());
+    EXPECT_EQ(DataManager::Instance().playerData.brainPower.Get(), 500);
+    EXPECT_TRUE(DataManager::Instance().SavePlayerData()) << "a loaded record saves";
+}
+
 TEST_F(PlayerDataFile, SaveIsTracedOnlyWhenItSucceeded) {
     std::vector<std::string> lines;
     Trace::SetSink([&](std::string_view line) { lines.emplace_back(line); });

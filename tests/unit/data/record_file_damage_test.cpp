@@ -197,6 +197,49 @@ TEST_F(DataFolderTest, CrashAtTheRenameStepKeepsTheOldRecordAndNewSavesStillWork
     EXPECT_EQ(DataManager::Instance().playerData.brainPower.Get(), 300);
 }
 
+// Whatever a crash or a stray tool left beside the record under a temporary
+// name, later saves get through and the leftover files of saves are tidied.
+TEST_F(DataFolderTest, LeftoversUnderTemporaryNamesNeverBlockASave) {
+    namespace fs = std::filesystem;
+    const std::string path = DataPath::PlayerDataFilePath();
+    struct Leftover {
+        const char* what;
+        const char* suffix;  // after the record file's name
+        std::function<void(const fs::path&)> make;
+        bool removedOnRead;
+    };
+    const Leftover cases[] = {
+        {"a folder under the old fixed name", ".tmp",
+         [](const fs::path& p) { fs::create_directories(p / "inside"); }, false},
+        {"a read-only file under the old fixed name", ".tmp",
+         [](const fs::path& p) {
+             std::ofstream(p) << "half";
+             fs::permissions(p, fs::perms::owner_read);
+         },
+         true},
+        {"a half-written save of this build", ".tmp-dead01",
+         [](const fs::path& p) { std::ofstream(p) << "h"; }, true},
+    };
+    double brainPower = 10;
+    for (const Leftover& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path leftover = path + c.suffix;
+        c.make(leftover);
+        brainPower += 1;
+        DataManager::Instance().playerData.brainPower = brainPower;
+        EXPECT_TRUE(DataManager::Instance().SavePlayerData());
+        DataManager::ResetInstance();
+        ASSERT_TRUE(DataManager::Instance().LoadPlayerData());
+        EXPECT_EQ(DataManager::Instance().playerData.brainPower.Get(), brainPower);
+        EXPECT_EQ(fs::exists(leftover), !c.removedOnRead);
+        fs::remove_all(leftover);
+    }
+    // No save leaves a temporary file behind.
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+}
+
 TEST_F(DataFolderTest, CrashRightAfterTheRenameLeavesTheNewRecord) {
     DataManager::Instance().playerData = SomeRecord(100);
     ASSERT_TRUE(DataManager::Instance().SavePlayerData());

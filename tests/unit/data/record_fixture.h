@@ -61,6 +61,8 @@ protected:
         DataPath::SetDataFolder(folder_.string());
         DataManager::ResetInstance();
         EventManager::ResetInstance();
+        // As after a launch on an empty data folder: the fresh record is the player's.
+        DataManager::Instance().AdoptRecord(PlayerData{});
     }
     void TearDown() override {
         RecordFile::SetRenameHook({});

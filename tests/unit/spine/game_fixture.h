@@ -157,7 +157,7 @@ protected:
                 double unlocked = 1) {
         DataPath::SetDataFolder((root_ / "data").string());
         DataManager& data = DataManager::Instance();
-        data.playerData = PlayerData{};
+        data.AdoptRecord(PlayerData{});
         data.playerData.Gender = gender;
         data.playerData.isOrganic = organic;
         data.playerData.UnlockHightestLevel = unlocked;

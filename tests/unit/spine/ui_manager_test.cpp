@@ -86,6 +86,36 @@ TEST_F(Controller, TheMusicFollowsTheRecordsMusicVolume) {
     }
 }
 
+/// A first-scene screen that writes the record as soon as it exists.
+class SavesAtCreation : public UIBase {
+public:
+    TW_COMPONENT(SavesAtCreation)
+    void OnCreateUI() override { DataManager::Instance().SavePlayerData(); }
+    void OnOpenUI() override { DataManager::Instance().FillCredentialsFromAdid(); }
+};
+
+TEST_F(Controller, AScreenOfTheFirstSceneCannotSaveOverTheStoredRecordBeforeItIsLoaded) {
+    ComponentRegistry::Instance().Add<SavesAtCreation>("SavesAtCreation");
+    Layout("Prefabs/MainScene", R"({ "format": 1, "root": { "name": "MainScene",
+        "size": [1080, 1920], "children": [
+          { "name": "Canvas", "size": [1080, 1920],
+            "components": [ { "type": "UIManager", "popUI": "PopCanvas" } ],
+            "children": [ { "name": "Eager", "components": [ { "type": "SavesAtCreation" } ] } ] },
+          { "name": "PopCanvas", "size": [1080, 1920] } ] } })");
+    Stored(1, {1, 2, 3}, false, 3);
+    DataManager::Instance().LoadPlayerData();
+    record().brainPower = 420;
+    ASSERT_TRUE(DataManager::Instance().SavePlayerData());
+    DataManager::ResetInstance();
+
+    Launch();
+    EXPECT_EQ(record().brainPower.Get(), 420);
+    EXPECT_EQ(record().UnlockHightestLevel.Get(), 3);
+    Quit();
+    ASSERT_TRUE(DataManager::Instance().LoadPlayerData());
+    EXPECT_EQ(record().brainPower.Get(), 420) << "the stored record was overwritten";
+}
+
 TEST_F(Controller, TheLanguageEventEndsTheLaunch) {
     int seen = 0;
     Stored(1, {1, 2, 3});
