@@ -139,7 +139,11 @@ HttpTransport::Id HttpTransport::Start(HttpRequest request, Done done) {
     live->method = request.method;
     live->logUrl = UrlWithoutQuery(request.url);
     live->done = std::move(done);
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    // libcurl refuses a URL beyond its input limit; such a request cannot be set up.
+    if (curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) != CURLE_OK) {
+        spdlog::warn("http {} {}: cannot set up the request", request.method, live->logUrl);
+        return 0;
+    }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Certificates and host names are always checked; nothing turns this off.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
