@@ -71,6 +71,28 @@ struct Account {
     std::string blob;
 };
 
+/// Ends the connection a request came on without a byte of answer: the library
+/// gives a handler no handle on its socket, so the accepted socket is found by
+/// its two ends (our listening port, the client's port) and shut both ways.
+bool ShutConnection(int serverPort, int clientPort) {
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t localLen = sizeof(local);
+        socklen_t peerLen = sizeof(peer);
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0 ||
+            local.sin_family != AF_INET || ntohs(local.sin_port) != serverPort) {
+            continue;
+        }
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0 ||
+            ntohs(peer.sin_port) != clientPort) {
+            continue;
+        }
+        return shutdown(fd, SHUT_RDWR) == 0;
+    }
+    return false;
+}
+
 struct Failure {
     std::string mode, path;
     int count = 0;
@@ -86,6 +108,7 @@ struct Ranked {
 struct DevServer::Impl {
     DevServerOptions options;
     httplib::Server server;
+    int port = 0;  // the bound port, once bound
     std::mutex mutex;
     std::mt19937_64 rng{std::random_device{}()};
     std::map<std::string, Account> accounts;
@@ -114,6 +137,9 @@ struct DevServer::Impl {
         // idle keep-alive connections hold every worker while requests queue.
         server.set_tcp_nodelay(true);
         server.set_keep_alive_timeout(1);
+        // As production servers do, keep a connection for many requests (the library
+        // would close it after five), so clients reuse connections here as they do there.
+        server.set_keep_alive_max_count(100);
         server.new_task_queue = [] { return new httplib::ThreadPool(64); };
         Routes();
     }
@@ -198,6 +224,13 @@ struct DevServer::Impl {
             res.set_content_provider(64, "text/plain",
                                      [](size_t, size_t, httplib::DataSink&) { return false; });
             return;
+        }
+        if (mode == "close") {
+            if (!ShutConnection(port, req.remote_port)) {
+                std::fprintf(stderr, "devserver: cannot find the connection of %s to close\n",
+                             req.path.c_str());
+            }
+            return;  // whatever the library writes now goes nowhere
         }
         if (mode == "status") {
             res.status = 503;
@@ -761,6 +794,7 @@ int DevServer::Bind(int port) {
     int bound = port == 0 ? impl_->server.bind_to_any_port("127.0.0.1")
                           : (impl_->server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound > 0) {
+        impl_->port = bound;
         WidenAcceptQueue(bound);
     }
     return bound;

@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
     gServer = &server;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // A client that went away (or a connection the "close" failure shut) must not
+    // end the server when an answer is written to it.
+    std::signal(SIGPIPE, SIG_IGN);
     std::printf("tinkerwit-devserver listening on http://127.0.0.1:%d/\n", bound);
     std::fflush(stdout);
     server.Listen();

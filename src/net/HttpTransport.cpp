@@ -9,6 +9,11 @@
 #include "engine/Trace.h"
 #include "net/Crypto.h"
 
+// The pre-request callback that keeps each request to one send came with 7.80.
+#if LIBCURL_VERSION_NUM < 0x075000
+#error "libcurl 7.80 or later is needed"
+#endif
+
 namespace tw {
 
 namespace {
@@ -57,6 +62,8 @@ struct HttpTransport::Live {
     std::string postBody;
     HttpResult result;
     Done done;
+    int sends = 0;               ///< times libcurl was about to send the request
+    bool refusedResend = false;  ///< a second send was refused (see OnPreRequest)
 
     ~Live() {
         if (headerList) {
@@ -71,6 +78,18 @@ struct HttpTransport::Live {
         auto* live = static_cast<Live*>(self);
         live->result.body.append(data, size * count);
         return size * count;
+    }
+
+    /// Runs each time libcurl is about to send the request on a connection, new or
+    /// reused. Only the first send goes ahead: a later one is libcurl resending by
+    /// itself after a reused connection died without an answer.
+    static int OnPreRequest(void* self, char*, char*, int, int) {
+        auto* live = static_cast<Live*>(self);
+        if (++live->sends == 1) {
+            return CURL_PREREQFUNC_OK;
+        }
+        live->refusedResend = true;
+        return CURL_PREREQFUNC_ABORT;
     }
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -120,7 +139,11 @@ HttpTransport::Id HttpTransport::Start(HttpRequest request, Done done) {
     live->method = request.method;
     live->logUrl = UrlWithoutQuery(request.url);
     live->done = std::move(done);
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    // libcurl refuses a URL beyond its input limit; such a request cannot be set up.
+    if (curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) != CURLE_OK) {
+        spdlog::warn("http {} {}: cannot set up the request", request.method, live->logUrl);
+        return 0;
+    }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Certificates and host names are always checked; nothing turns this off.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -130,6 +153,8 @@ HttpTransport::Id HttpTransport::Start(HttpRequest request, Done done) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, live.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Live::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, live.get());
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Live::OnPreRequest);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, live.get());
     if (request.timeoutMs > 0) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
     }
@@ -207,7 +232,10 @@ void HttpTransport::Step() {
         curl_multi_remove_handle(multi, live->easy);
         HttpResult& result = live->result;
         curl_easy_getinfo(live->easy, CURLINFO_RESPONSE_CODE, &result.status);
-        if (code != CURLE_OK) {
+        if (live->refusedResend) {
+            result.networkError = true;
+            result.error = "the connection closed before any answer (not sent again)";
+        } else if (code != CURLE_OK) {
             result.networkError = true;
             result.error = curl_easy_strerror(code);
         } else if (result.status >= 400) {

@@ -2,6 +2,12 @@
 // HTTP requests on libcurl's multi interface, advanced by Step() once per
 // frame on the main thread; completion callbacks run inside Step(). Any number
 // of requests may be in flight. Certificate and host-name checks are always on.
+//
+// A request goes over the wire at most once. Connections are kept alive and
+// reused; when a reused connection ends before any byte of the answer, libcurl
+// would send the request again on a fresh connection by itself, so a server
+// could see one request twice. The transport refuses that second send and ends
+// the request as a network error, leaving every resend to the caller's count.
 
 #include <cstdint>
 #include <functional>

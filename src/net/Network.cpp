@@ -132,50 +132,41 @@ void Network::SendOnce(const std::shared_ptr<PostState>& state) {
     request.url = state->url;
     request.form = state->body;
     request.timeoutMs = int64_t(Timeout) * 1000;
-    auto onEnd = [this, state](HttpResult& result) {
-        if (state->completed) {
-            return;
-        }
-        if (result.networkError || result.httpError) {
-            spdlog::warn("http POST {} failed: {}", UrlWithoutQuery(state->url), result.error);
-            if (state->retry > 0) {
-                --state->retry;
-                SendOnce(state);
-                return;
-            }
-            state->completed = true;
-            if (state->callback) {
-                state->callback(false, error_msg(ErrorCode::NoNetwork));
-            }
-            return;
-        }
-        Json::Value answer = Http_to_JObject(result.body, state->time);
-        state->completed = true;
-        if (state->callback) {
-            state->callback(true, answer);
-        }
-    };
+    auto onEnd = [this, state](HttpResult& result) { EndAttempt(state, result); };
     if (transport_.Start(std::move(request), onEnd) == 0) {
-        // Not even started: counts as a failed attempt, reported from the next frame
+        // Not even started: a failed attempt like any other, ended from the next frame
         // so that callbacks never run inside the call that made the request.
         fw_->AddTask([this, state] {
             HttpResult failed;
             failed.networkError = true;
             failed.error = "request not started";
-            if (state->completed) {
-                return false;
-            }
-            if (state->retry > 0) {
-                --state->retry;
-                SendOnce(state);
-            } else {
-                state->completed = true;
-                if (state->callback) {
-                    state->callback(false, error_msg(ErrorCode::NoNetwork));
-                }
-            }
+            EndAttempt(state, failed);
             return false;
         });
+    }
+}
+
+void Network::EndAttempt(const std::shared_ptr<PostState>& state, const HttpResult& result) {
+    if (state->completed) {
+        return;
+    }
+    if (result.networkError || result.httpError) {
+        spdlog::warn("http POST {} failed: {}", UrlWithoutQuery(state->url), result.error);
+        if (state->retry > 0) {
+            --state->retry;
+            SendOnce(state);
+            return;
+        }
+        state->completed = true;
+        if (state->callback) {
+            state->callback(false, error_msg(ErrorCode::NoNetwork));
+        }
+        return;
+    }
+    Json::Value answer = Http_to_JObject(result.body, state->time);
+    state->completed = true;
+    if (state->callback) {
+        state->callback(true, answer);
     }
 }
 

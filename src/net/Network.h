@@ -176,6 +176,9 @@ public:
 private:
     std::string GameUrl(const char* path) const { return cur_serverurl + path + userdata.paramsip; }
     void SendOnce(const std::shared_ptr<struct PostState>& state);
+    /// One attempt ended: a failure sends again while retries remain, else the caller
+    /// hears (false, NoNetwork); an answer goes through the check. The caller hears once.
+    void EndAttempt(const std::shared_ptr<struct PostState>& state, const HttpResult& result);
 
     Config config_;
     HttpTransport transport_;

@@ -3,8 +3,12 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 #include <spdlog/spdlog.h>
+
+#include "sdk/jni/JavaText.h"
 
 namespace OrvenaSDK {
 
@@ -36,18 +40,41 @@ jclass GlobalClass(JNIEnv* env, const char* name) {
     return global;
 }
 
+static_assert(sizeof(jchar) == sizeof(char16_t), "Java chars are UTF-16 code units");
+
+// Every string from Java comes through here, as UTF-16 (see JavaText.h).
 std::string JavaString(JNIEnv* env, jstring s) {
     if (s == nullptr) {
         return {};
     }
-    const char* chars = env->GetStringUTFChars(s, nullptr);
+    const jsize length = env->GetStringLength(s);
+    const jchar* chars = env->GetStringChars(s, nullptr);
     if (chars == nullptr) {
         env->ExceptionClear();
+        spdlog::error("SDK over JNI: a Java string of {} chars could not be read", length);
         return {};
     }
-    std::string out(chars);
-    env->ReleaseStringUTFChars(s, chars);
-    return out;
+    std::u16string units(static_cast<size_t>(length), u'\0');
+    std::memcpy(units.data(), chars, units.size() * sizeof(jchar));
+    env->ReleaseStringChars(s, chars);
+    return Utf16ToUtf8(units);
+}
+
+// Every string to Java is made here, from UTF-16. On failure the Java exception
+// stays pending, and CallVoid reports it instead of making the call.
+jstring NewJavaString(JNIEnv* env, const std::string& text) {
+    if (env->ExceptionCheck()) {
+        return nullptr;  // an earlier argument failed; no JNI call may run now
+    }
+    const std::u16string units = Utf8ToUtf16(text);
+    if (units.size() > static_cast<size_t>(std::numeric_limits<jsize>::max())) {
+        if (jclass error = env->FindClass("java/lang/IllegalArgumentException")) {
+            env->ThrowNew(error, "text too long for a Java string");
+        }
+        return nullptr;
+    }
+    return env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                          static_cast<jsize>(units.size()));
 }
 
 JavaArg Unbox(JNIEnv* env, jobject o) {
@@ -390,6 +417,10 @@ bool JniBackend::ListenerArg(JNIEnv* env, std::shared_ptr<JavaListener> listener
 
 template <typename... A>
 void JniBackend::CallVoid(JNIEnv* env, const char* name, const char* sig, A... args) {
+    // An argument that could not be made (a string, an array) left its exception.
+    if (Failed(env, name)) {
+        return;
+    }
     jmethodID m = Method(env, name, sig);
     if (m == nullptr) {
         return;
@@ -441,7 +472,7 @@ void JniBackend::Init(std::string_view, const std::string& configJson,
     }
     jobject proxy = nullptr;
     if (ListenerArg(env, std::move(listener), &proxy)) {
-        CallVoid(env, "init", sig.c_str(), env->NewStringUTF(configJson.c_str()), proxy);
+        CallVoid(env, "init", sig.c_str(), NewJavaString(env, configJson), proxy);
     }
 }
 
@@ -455,8 +486,8 @@ void JniBackend::Event(const std::string& kind, const std::string& name, const s
     if (Method(env, "Event", sig.c_str()) == nullptr) {
         return;
     }
-    CallVoid(env, "Event", sig.c_str(), env->NewStringUTF(kind.c_str()),
-             env->NewStringUTF(name.c_str()), env->NewStringUTF(value.c_str()));
+    CallVoid(env, "Event", sig.c_str(), NewJavaString(env, kind), NewJavaString(env, name),
+             NewJavaString(env, value));
 }
 
 void JniBackend::ShowRewardVideoAd(std::shared_ptr<OnRewardListener> listener) {
@@ -514,7 +545,7 @@ void JniBackend::Pay(const std::string& orderJson, std::shared_ptr<OnPayListener
     }
     jobject proxy = nullptr;
     if (ListenerArg(env, std::move(listener), &proxy)) {
-        CallVoid(env, "Pay", sig.c_str(), env->NewStringUTF(orderJson.c_str()), proxy);
+        CallVoid(env, "Pay", sig.c_str(), NewJavaString(env, orderJson), proxy);
     }
 }
 
@@ -612,9 +643,9 @@ void JniBackend::Cashout(const std::string& dataJson, int32_t gold, int32_t days
     }
     jobject proxy = nullptr;
     if (ListenerArg(env, std::move(listener), &proxy)) {
-        CallVoid(env, "CashOut", sig.c_str(), env->NewStringUTF(dataJson.c_str()),
-                 static_cast<jint>(gold), static_cast<jint>(days), static_cast<jint>(watch),
-                 static_cast<jdouble>(amount), proxy);
+        CallVoid(env, "CashOut", sig.c_str(), NewJavaString(env, dataJson), static_cast<jint>(gold),
+                 static_cast<jint>(days), static_cast<jint>(watch), static_cast<jdouble>(amount),
+                 proxy);
     }
 }
 
@@ -631,9 +662,9 @@ void JniBackend::PostCashOut(const std::string& account, const std::string& name
     if (!frame || Method(env, "PostCashOut", sig.c_str()) == nullptr) {
         return;
     }
-    CallVoid(env, "PostCashOut", sig.c_str(), env->NewStringUTF(account.c_str()),
-             env->NewStringUTF(name.c_str()), env->NewStringUTF(email.c_str()),
-             static_cast<jint>(cashouttype), static_cast<jdouble>(amount));
+    CallVoid(env, "PostCashOut", sig.c_str(), NewJavaString(env, account), NewJavaString(env, name),
+             NewJavaString(env, email), static_cast<jint>(cashouttype),
+             static_cast<jdouble>(amount));
 }
 
 // ---- the desktop JVM -------------------------------------------------------------------

@@ -7,7 +7,9 @@
 // Each operation runs inside its own local-reference frame, so thousands of
 // calls leave the thread's local reference table as it was. A C++ listener is
 // held by its Java proxy and released when the proxy is collected. A missing
-// class or method is logged once and the call does nothing.
+// class or method is logged once and the call does nothing. Every string
+// crosses as UTF-16 in both directions, never as JNI's modified UTF-8
+// (JavaText.h), so text outside the Basic Multilingual Plane arrives whole.
 
 #include <jni.h>
 

@@ -6,11 +6,15 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
+#include <type_traits>
 
 #include "data/DataManager.h"
+#include "data/DataPath.h"
 #include "data/EventManager.h"
 #include "engine/Platform.h"
 #include "sdk/OrvenaApp.h"
@@ -50,6 +54,46 @@ void Control(const char* name, const char* sig, ...) {
 
 jstring Str(const char* s) {
     return Env()->NewStringUTF(s);
+}
+
+// Java strings made from and read as raw UTF-16 code units, so that the checks of
+// text crossing the bridge do not go through the bridge's own conversions.
+jstring JavaUnits(const std::u16string& units) {
+    return Env()->NewString(reinterpret_cast<const jchar*>(units.data()),
+                            static_cast<jsize>(units.size()));
+}
+
+/// The UTF-16 units of the string argument `index` of the double's newest `method`
+/// call; nullopt when there is none.
+std::optional<std::u16string> LastString(const char* method, int index) {
+    JNIEnv* env = Env();
+    jmethodID m =
+        env->GetStaticMethodID(control, "lastString", "(Ljava/lang/String;I)Ljava/lang/String;");
+    jstring name = Str(method);
+    auto s = static_cast<jstring>(env->CallStaticObjectMethod(control, m, name, index));
+    env->DeleteLocalRef(name);
+    if (env->ExceptionCheck() || s == nullptr) {
+        env->ExceptionClear();
+        return std::nullopt;
+    }
+    std::u16string units(static_cast<size_t>(env->GetStringLength(s)), u'\0');
+    env->GetStringRegion(s, 0, static_cast<jsize>(units.size()),
+                         reinterpret_cast<jchar*>(units.data()));
+    env->DeleteLocalRef(s);
+    return units;
+}
+
+/// Code units or bytes in hex, so that a failure shows which one differs.
+template <typename Text>
+std::string Hex(const Text& text) {
+    std::string out;
+    char buf[8];
+    for (auto c : text) {
+        std::snprintf(buf, sizeof(buf), sizeof(c) == 1 ? "%02X " : "%04X ",
+                      static_cast<unsigned>(static_cast<std::make_unsigned_t<decltype(c)>>(c)));
+        out += buf;
+    }
+    return out;
 }
 
 std::vector<std::string> TakeCalls() {
@@ -596,4 +640,99 @@ TEST_F(JvmBridge, ACallWithoutListenerPassesNull) {
     EXPECT_EQ(calls[0], "ShowRewardVideoAd");
     EXPECT_EQ(calls[1].rfind("Pay String:{\"productId\":\"gold4\"", 0), 0u) << calls[1];
     EXPECT_EQ(calls[1].find("listener:"), std::string::npos) << calls[1];
+}
+
+TEST_F(JvmBridge, TextOutsideTheBasicPlaneReachesJavaWithEveryUtf16Unit) {
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* method;
+        int index;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        // The whole start-up configuration: 124 characters in 125 units.
+        {"start-up token",
+         [] {
+             OrvenaApp::InitByIS(OrvenaConfigIS("t\xF0\x9F\x98\x80k", "b", "c", "d", "e"),
+                                 SDKCallbackListener::Create(nullptr));
+         },
+         "init", 0,
+         u"{\"adjust_token\":\"t\xD83D\xDE00k\",\"event_adv_token\":\"b\","
+         u"\"event_active_token\":\"c\",\"appkey\":\"d\",\"tapjoy_sdkkey\":\"e\","
+         u"\"tapjoy_offerwall\":\"\"}"},
+        {"event name", [] { OrvenaApp::CustomEvent("Enter-\xF0\x9F\x98\x80", "F-0"); }, "Event", 1,
+         u"Enter-\xD83D\xDE00"},
+        {"cash-out name",
+         [] {
+             OrvenaApp::PostCashOut("acc", "N\xF0\x9F\x98\x80", "e@x.org", CashoutType::Paypal, 1);
+         },
+         "PostCashOut", 1, u"N\xD83D\xDE00"},
+        {"invalid byte", [] { OrvenaApp::CustomEvent("a\xFFz", "v"); }, "Event", 1, u"a\xFFFDz"},
+        {"embedded NUL", [] { OrvenaApp::CustomEvent(std::string("x\0y", 3), "v"); }, "Event", 1,
+         std::u16string(u"x\0y", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.call();
+        const auto got = LastString(c.method, c.index);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(Hex(*got), Hex(c.expected));
+        EXPECT_EQ(got->size(), c.expected.size());
+    }
+}
+
+TEST_F(JvmBridge, ALoginUserIdArrivesAsUtf8WhateverItsJavaText) {
+    struct Case {
+        const char* what;
+        std::u16string java;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"outside the basic plane", u"G\xD83D\xDE00", "G\xF0\x9F\x98\x80"},
+        {"two- and three-byte", u"\u00E9\u4E2D", "\xC3\xA9\xE4\xB8\xAD"},
+        {"lone high surrogate", u"A\xD800-", "A\xEF\xBF\xBD-"},
+        {"lone low surrogate", u"\xDE00", "\xEF\xBF\xBD"},
+        {"embedded NUL", std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> uids;
+        SdkFlows::StartLogin([&](std::string uid) { uids.push_back(uid); });
+        jstring text = JavaUnits(c.java);
+        Control("answerLogin", "(Ljava/lang/String;ZILjava/lang/String;)V", Str("GuestLogin"),
+                JNI_TRUE, 1, text);
+        Env()->DeleteLocalRef(text);
+        DrainMainThread();
+        ASSERT_EQ(uids.size(), 1u);
+        EXPECT_EQ(Hex(uids[0]), Hex(c.utf8));
+    }
+}
+
+TEST_F(JvmBridge, AnAttributionIdOutsideTheBasicPlaneNamesTheAccountInTheRecordFile) {
+    std::string folder = ::testing::TempDir() + "tw-sdk-record-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string previousFolder = tw::DataPath::GetDataFolder();
+    tw::DataPath::SetDataFolder(folder);
+    SdkFlows::StartSdk([](std::string adid, bool organic, std::string net, std::string) {
+        SdkFlows::PostAttribution(adid, organic, net);
+    });
+    jstring adid = JavaUnits(u"G\xD83D\xDE00");
+    Control("answerResult", "(Ljava/lang/String;ZLjava/lang/String;Ljava/lang/String;)V", adid,
+            JNI_TRUE, Str("organic"), Str("g"));
+    Env()->DeleteLocalRef(adid);
+    DrainMainThread();
+    const std::string expected = "G\xF0\x9F\x98\x80";
+    tw::DataManager& data = tw::DataManager::Instance();
+    EXPECT_EQ(Hex(data.playerData.adid.Get()), Hex(expected));
+
+    // What the title screen does on IsOrganic: the id names the server account.
+    data.FillCredentialsFromAdid();
+    EXPECT_EQ(Hex(data.playerData.UserName.Get()), Hex(expected));
+    tw::DataManager::ResetInstance();
+    ASSERT_TRUE(tw::DataManager::Instance().LoadPlayerData());
+    EXPECT_EQ(Hex(tw::DataManager::Instance().playerData.UserName.Get()), Hex(expected));
+    EXPECT_EQ(Hex(tw::DataManager::Instance().playerData.Password.Get()), Hex(expected));
+    tw::DataPath::SetDataFolder(previousFolder);
+    std::filesystem::remove_all(folder);
 }

@@ -54,6 +54,50 @@ TEST_F(Failures, TheLevelConfigurationIsTriedFourTimesAtMost) {
     EXPECT_EQ(server.Requests("zsly.php").size(), 4u);
 }
 
+// A server that reads each request and closes the connection without a byte of
+// answer, reached first over a connection kept alive by an earlier answered call:
+// the transport must not send the request again on its own, so the server sees
+// exactly the client's attempts.
+TEST_F(Failures, AServerThatClosesUnansweredSeesEachCallExactlyItsAttemptBudget) {
+    struct Case {
+        const char* what;
+        const char* path;
+        size_t attempts;
+        std::function<void(Network&, Reply&)> call;
+    };
+    const Case cases[] = {
+        {"save", "data.html", 6,
+         [](Network& n, Reply& r) {
+             Json::Value record(Json::objectValue);
+             record["UserName"] = "kim";
+             n.SaveData(record, r.Callback());
+         }},
+        {"level configuration", "zsly.php", 4,
+         [](Network& n, Reply& r) { n.GetLevelConfig(r.Callback()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Post("/__dev/reset");
+        SignIn("kim");
+        // An answered call right before leaves a kept-alive connection to reuse.
+        Reply warm;
+        network->GetServerTime(warm.Callback());
+        ASSERT_TRUE(RunUntil([&] { return warm.calls > 0; }));
+        ASSERT_TRUE(warm.ok);
+
+        const size_t before = server.Requests(c.path).size();
+        server.Fail("close", 100, c.path);
+        Reply reply;
+        c.call(*network, reply);
+        ASSERT_TRUE(RunUntil([&] { return reply.calls > 0; }));
+        Settle();
+        EXPECT_EQ(reply.calls, 1);
+        EXPECT_FALSE(reply.ok);
+        EXPECT_EQ(reply.ErrorCode(), ErrorCode::NoNetwork);
+        EXPECT_EQ(server.Requests(c.path).size() - before, c.attempts);
+    }
+}
+
 TEST_F(Failures, MalformedAnswersAreRefusedWithTheirLogLineAndNotRetried) {
     struct Case {
         const char* mode;

@@ -4,7 +4,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,43 @@ TEST(Post, RetriesAnUnreachableServerThenReportsNoNetworkOnce) {
         EXPECT_NE(line.find("http POST /main/user.html"), std::string::npos) << line;
         EXPECT_EQ(line.find('?'), std::string::npos) << line;
     }
+}
+
+TEST(Post, ARequestThatCannotStartIsAFailedAttemptAndCallsBackOnceFromALaterFrame) {
+    Client c;
+    std::ostringstream log;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
+    spdlog::default_logger()->sinks().push_back(sink);
+    // A URL longer than libcurl takes: the transport cannot even set the request up.
+    const std::string url = c.network->config().loginurl + "&pad=" + std::string(9'000'000, 'a');
+    int calls = 0;
+    bool ok = true;
+    Json::Value result;
+    c.network->Post(url, 1, 2, {}, [&](bool k, const Json::Value& r) {
+        ++calls;
+        ok = k;
+        result = r;
+    });
+    EXPECT_EQ(calls, 0) << "the caller hears nothing inside its own call";
+    for (int i = 0; i < 10; ++i) {
+        c.network->fw().Step(0);
+    }
+    spdlog::default_logger()->sinks().pop_back();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(result["errorcode"].asInt(), ErrorCode::NoNetwork);
+    // The first attempt and two retries, none of which reached the wire.
+    const std::string text = log.str();
+    auto count = [&text](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("cannot set up the request"), 3u) << text.substr(0, 2000);
+    EXPECT_EQ(count("failed: request not started"), 3u) << text.substr(0, 2000);
+    EXPECT_TRUE(c.trace.empty());
 }
 
 TEST(Post, TheTraceAndTheLogNeverCarryTheQuery) {

@@ -21,6 +21,7 @@ public final class DoubleControl {
 
     private static final List<String> calls = new ArrayList<>();
     private static final Map<String, ArrayDeque<Object>> listeners = new HashMap<>();
+    private static final Map<String, Object[]> lastArgs = new HashMap<>();
     private static final AtomicLong count = new AtomicLong();
     private static final int KEEP = 4;
 
@@ -28,6 +29,7 @@ public final class DoubleControl {
 
     static synchronized void record(String method, Object listener, Object... args) {
         count.incrementAndGet();
+        lastArgs.put(method, args);
         if (method.equals(throwOn)) {
             throwOn = "";
             throw new IllegalStateException("double refuses " + method);
@@ -81,6 +83,15 @@ public final class DoubleControl {
         String text = String.join("\n", calls);
         calls.clear();
         return text;
+    }
+
+    /** The string argument at index of the newest call of method, exactly as Java received it. */
+    public static synchronized String lastString(String method, int index) {
+        Object[] args = lastArgs.get(method);
+        if (args == null || index >= args.length || !(args[index] instanceof String)) {
+            return null;
+        }
+        return (String) args[index];
     }
 
     public static long callCount() {
