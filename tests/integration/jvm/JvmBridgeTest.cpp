@@ -714,6 +714,8 @@ TEST_F(JvmBridge, AnAttributionIdOutsideTheBasicPlaneNamesTheAccountInTheRecordF
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::string previousFolder = tw::DataPath::GetDataFolder();
     tw::DataPath::SetDataFolder(folder);
+    tw::DataManager::ResetInstance();
+    tw::DataManager::Instance().AdoptRecord({});  // as after a first launch
     SdkFlows::StartSdk([](std::string adid, bool organic, std::string net, std::string) {
         SdkFlows::PostAttribution(adid, organic, net);
     });
