@@ -1,6 +1,7 @@
 // Small components used by the runner's own test layouts (assets/Prefabs/Test):
-// something to drag, something that tweens, something that destroys itself and
-// a routine that ticks, so a script can show each engine service at work.
+// something to drag, something that tweens, something that destroys itself, a
+// routine that ticks and something that traces its clicks, so a script can show
+// each engine service at work.
 
 #include "app/Runner.h"
 #include "engine/Component.h"
@@ -19,6 +20,15 @@ class DemoDraggable : public Component, public IDragHandler {
 public:
     TW_COMPONENT(DemoDraggable)
     void OnDrag(PointerEventData& e) override { element()->SetPosition(e.worldPosition); }
+};
+
+/// Traces "demo click NAME" when clicked.
+class DemoClickable : public Component, public IPointerClickHandler {
+public:
+    TW_COMPONENT(DemoClickable)
+    void OnPointerClick(PointerEventData&) override {
+        Trace::Emit("demo", "click " + element()->Name());
+    }
 };
 
 /// Moves to `target` (local) over `duration` seconds once it starts.
@@ -69,6 +79,7 @@ public:
 void RegisterDemoComponents() {
     auto& r = ComponentRegistry::Instance();
     r.Add<DemoDraggable>("DemoDraggable");
+    r.Add<DemoClickable>("DemoClickable");
     r.Add<DemoMover>("DemoMover");
     r.Add<DemoSelfDestruct>("DemoSelfDestruct");
     r.Add<DemoTicker>("DemoTicker");

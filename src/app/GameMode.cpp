@@ -72,10 +72,11 @@ bool ParseOrder(const std::string& text, LevelOrderMap* order, std::string* erro
     while (std::getline(in, item, ',')) {
         char* end = nullptr;
         double level = std::strtod(item.c_str(), &end);
-        if (item.empty() || end != item.c_str() + item.size() || level < 1 ||
+        // The range test comes first: a cast of NaN or of 1e300 to an integer is undefined.
+        if (item.empty() || end != item.c_str() + item.size() || !(level >= 1 && level <= 1e9) ||
             level != static_cast<double>(static_cast<int64_t>(level))) {
-            *error = "--order wants level numbers N1,N2,... (whole numbers from 1); got \"" + item +
-                     "\"";
+            *error = "--order wants level numbers N1,N2,... (whole numbers, 1 to 10^9); got \"" +
+                     item + "\"";
             return false;
         }
         position += 1;
@@ -266,8 +267,15 @@ bool GameScriptCommand(const std::vector<std::string>& words, std::string* error
     }
     if (command == "net-wait") {
         double seconds = 10;
-        if (words.size() > 2 || (words.size() == 2 && !ParseNumber(words[1], &seconds))) {
+        if (words.size() > 2) {
             *error = "usage: net-wait [SECONDS]";
+            return false;
+        }
+        // Its frame count below must fit an int: seconds from 0 to ScriptLimits::kMaxSeconds.
+        if (words.size() == 2 && !ParseScriptSeconds(words[1], &seconds)) {
+            *error = "usage: net-wait [SECONDS], with SECONDS from 0 to " +
+                     Tool::PlainNumber(ScriptLimits::kMaxSeconds) + "; got \"" +
+                     (words[1].size() > 40 ? words[1].substr(0, 40) + "..." : words[1]) + "\"";
             return false;
         }
         Engine* engine = Engine::Current();

@@ -102,17 +102,22 @@ Element* CurrentLevelScreen() {
 }  // namespace
 
 void ConnectScript(ScriptPlayer& player, Engine& engine, Element* layoutRoot) {
+    // Paths follow FindScriptPath (names, "..", and "#N" for the N-th child); an
+    // absolute path's first segment is a screen or top-level name, or "#N" of the scene.
     player.SetResolver([&engine, layoutRoot](const std::string& path) -> Element* {
         if (!path.empty() && path[0] == '/') {
             std::string rest = path.substr(1);
             size_t slash = rest.find('/');
-            Element* top = TopLevel(engine, rest.substr(0, slash));
+            std::string first = rest.substr(0, slash);
+            Element* top = TopLevel(engine, first);
+            if (!top && !first.empty() && first[0] == '#')
+                top = ChildByIndexSegment(engine.Root(), first);
             if (!top || slash == std::string::npos)
                 return top;
-            return top->Find(rest.substr(slash + 1));
+            return FindScriptPath(top, std::string_view(rest).substr(slash + 1));
         }
         Element* base = layoutRoot ? layoutRoot : CurrentLevelScreen();
-        return base ? base->Find(path) : nullptr;
+        return base ? FindScriptPath(base, path) : nullptr;
     });
     if (!layoutRoot) {
         player.SetExtension([](const ScriptPlayer::Words& words, std::string* error) {

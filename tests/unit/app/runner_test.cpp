@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,6 +97,135 @@ TEST(ScriptRunner, PositionsTakeOffsetsAndAbsolutePaths) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     // The ball's centre was grabbed 10 right and 20 below; it lands at the finger.
     EXPECT_TRUE(Has(r.out, "element /RunnerDemo/Ball active=1 x=-400 y=-100")) << r.out;
+}
+
+const char* kPaths = "--layout Prefabs/Test/RunnerPaths";
+
+TEST(ScriptRunner, QuotedPathsReachElementsWhoseNamesHaveSpaces) {
+    RunResult r = Tinkerwit(kPaths,
+                            "dump \"Content/Scroll View/Viewport/Content/item1\"\n"
+                            "click \"Content/Scroll View/Viewport/Content/item1\"\n"
+                            "drag \"@Content/Scroll View/Viewport/Content/item1\" "
+                            "@\"Content/Scroll View\"+100,-50 4\n"
+                            "dump \"Content/Scroll View/Viewport/Content/item1\"\n"
+                            "dump \"Content/Say \\\"hi\\\" \\\\ now\"\n"
+                            "dump \"a b/c\"\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    // The trace writes the path as the script does, in quotes when it has spaces.
+    EXPECT_TRUE(Has(r.out,
+                    "0 element \"Content/Scroll View/Viewport/Content/item1\" active=1 "
+                    "x=-200 y=400 w=120 h=120"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "2 demo click item1\n")) << r.out;
+    EXPECT_TRUE(Has(r.out,
+                    "element \"Content/Scroll View/Viewport/Content/item1\" active=1 "
+                    "x=100 y=250 "))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "element \"Content/Say \\\"hi\\\" \\\\ now\" active=1 x=0 y=-450"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "element \"a b/c\" missing")) << r.out;
+}
+
+TEST(ScriptRunner, OffsetsOfPathsEndingInEAndPathsWithPlusAndDigits) {
+    RunResult r = Tinkerwit(kPaths,
+                            "tap @Content/imgPerspective+0,-100\n"  // below it: the board
+                            "tap @Content/imgPerspective+0,20\n"
+                            "click Content/imgPerspective+1e1,-1e1\n"
+                            "click Content/btn+2\n"
+                            "tap @Content/btn+2+-20,0\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_FALSE(Has(r.out, "2 demo click")) << r.out;
+    EXPECT_TRUE(Has(r.out, "4 demo click imgPerspective\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "6 demo click imgPerspective\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "8 demo click btn+2\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "10 demo click btn+2\n")) << r.out;
+}
+
+TEST(ScriptRunner, HashSegmentsNameChildrenByIndexAfterNames) {
+    RunResult r = Tinkerwit(kPaths,
+                            "click Content/Grid/#0\n"
+                            "click Content/Grid/#1\n"
+                            "dump Content/Grid/#2\n"
+                            "dump Content/Grid/#3\n"
+                            "dump Content/Grid/#4\n"
+                            "dump Content/Grid/#01\n"
+                            "dump /RunnerPaths/#1/#0/#0/#0/item1\n"
+                            "dump Content/Grid/#2/../#0\n"
+                            "dump ./#0 # a comment after a space\n"
+                            "click Content/Grid/#4\n");
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_TRUE(Has(r.out, "2 demo click Element\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "4 demo click #3\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "element Content/Grid/#2 active=0 x=0 y=-700 ")) << r.out;
+    // A child named "#3" is found by its name (the grid has three children).
+    EXPECT_TRUE(Has(r.out, "element Content/Grid/#3 active=1 x=200 y=-700 ")) << r.out;
+    EXPECT_TRUE(Has(r.out, "element Content/Grid/#4 missing")) << r.out;
+    EXPECT_TRUE(Has(r.out, "element Content/Grid/#01 missing")) << r.out;
+    EXPECT_TRUE(Has(r.out, "element /RunnerPaths/#1/#0/#0/#0/item1 active=1 x=-200 y=400"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "element Content/Grid/#2/../#0 active=1 x=-200 y=-700")) << r.out;
+    EXPECT_TRUE(Has(r.out, "element ./#0 active=1 x=0 y=0 ")) << r.out;
+    EXPECT_TRUE(Has(r.out, "line 10: no element 'Content/Grid/#4'")) << r.out;
+}
+
+TEST(ScriptRunner, HostileLinesAreBadLinesNotCrashes) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"frames 1\nwait 1e300\n", "line 2: 'wait' wants seconds (0 to 35791394)"},
+        {"frames 2147483648\n", "line 1: 'frames' wants a whole number of frames (0 to"},
+        {"accel nan nan nan\n", "line 1: 'accel' wants three numbers"},
+        {"drag 0,0 1,1 99999999999\n", "line 1: 'drag' steps must be 1 to 10000"},
+        {"down 0,0 1e300\n", "line 1: finger must be 0 to 9"},
+        {"tap 1e300,1\n", "line 1: position '1e300,1' is out of range"},
+        {"\n\nclick \"Content/Scroll View\n", "line 3: unterminated quote"},
+        {"dump \"\\q\"\n", "line 1: unknown escape \\q"},
+    };
+    for (auto& c : cases) {
+        RunResult r = Tinkerwit(kPaths, c.script);
+        EXPECT_EQ(r.exitCode, 2) << c.script << r.out;
+        EXPECT_TRUE(Has(r.out, c.message)) << c.script << " -> " << r.out;
+    }
+}
+
+TEST(ScriptRunner, AHugeWaitPlaysWithoutMemoryUpFront) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the memory limit";
+#else
+    // Two billion frames: queued up front they needed tens of gigabytes and the run
+    // died at once under this 1 GB limit; played as they come, the run is still
+    // going when the timeout stops it.
+    auto dir = std::filesystem::temp_directory_path() / ("tw_runner_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto file = dir / "huge.txt";
+    std::ofstream(file) << "wait 35000000\n";
+    std::string cmd = "bash -c 'ulimit -v 1000000; exec timeout 1 " + std::string(TINKERWIT_BIN) +
+                      " --headless --layout Prefabs/Test/RunnerDemo --script " + file.string() +
+                      " >/dev/null 2>&1'";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 124) << "the run should still be playing at the timeout";
+#endif
+}
+
+TEST(ScriptRunner, NetWaitTakesOnlySecondsItsFrameCountHolds) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"net-wait 1e300\n", "line 1: usage: net-wait [SECONDS], with SECONDS from 0 to 35791394"},
+        {"net-wait -1\n", "line 1: usage: net-wait [SECONDS], with SECONDS from 0"},
+        {"net-wait nan\n", "line 1: usage: net-wait [SECONDS], with SECONDS from 0"},
+        {"net-wait 1 2\n", "line 1: usage: net-wait [SECONDS]"},
+    };
+    for (auto& c : cases) {
+        RunResult r = Tinkerwit("--server http://127.0.0.1:9/", c.script);
+        EXPECT_EQ(r.exitCode, 2) << c.script << r.out;
+        EXPECT_TRUE(Has(r.out, c.message)) << c.script << " -> " << r.out;
+    }
+    RunResult ok = Tinkerwit("--server http://127.0.0.1:9/", "net-wait 0.5\nnet-wait\n");
+    EXPECT_EQ(ok.exitCode, 0) << ok.out;
 }
 
 }  // namespace
