@@ -97,7 +97,8 @@ bool PrepareData(const GameOptions& o, double* startPosition, std::string* error
     if (o.organic) {
         record.isOrganic = *o.organic == 1;
     }
-    record.curLanguage = static_cast<Language>(LanguageForLocaleTag(Platform::LocaleTag()));
+    record.curLanguage = static_cast<Language>(
+        o.language ? *o.language : LanguageForLocaleTag(Platform::LocaleTag()));
 
     LevelOrderMap order;
     if (!o.order.empty()) {
@@ -174,9 +175,9 @@ bool StartGame(const GameOptions& options, std::string* error) {
         *error = "no engine to start the game in";
         return false;
     }
-    if (!options.gender &&
-        (options.organic || !options.order.empty() || options.position || options.level)) {
-        *error = "--organic, --order, --position and --level need --gender";
+    if (!options.gender && (options.organic || !options.order.empty() || options.position ||
+                            options.level || options.language)) {
+        *error = "--organic, --order, --position, --level and --language need --gender";
         return false;
     }
     StopGame();

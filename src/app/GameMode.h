@@ -9,7 +9,8 @@
 // --level N (default 1), and once the launch sequence has run it presses the
 // title screen's start button, so that position opens under the HUD. Without
 // --gender the game launches as on a device (first run: the gender dialog).
-// --organic, --order, --position and --level need --gender. Headless runs use
+// --language sets the record's language (the locale picks it otherwise).
+// --organic, --order, --position, --level and --language need --gender. Headless runs use
 // a clock that follows the game time, so replays print the same trace. When the
 // runner has installed no SDK back end, StartGame installs the one --sdk names.
 //

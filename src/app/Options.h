@@ -24,6 +24,8 @@ struct AppOptions {
     std::string order;
     std::optional<double> position;
     std::optional<double> level;
+    /// The record's language (0 to 7) instead of the one the locale picks.
+    std::optional<int> language;
 
     // Outside parties.
     std::string sdk = "desktop";

@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
     app.add_option("--order", o.order, "Level order N1,N2,... (default: the built-in one)");
     app.add_option("--position", o.position, "Open this play position");
     app.add_option("--level", o.level, "Open the position of this level number");
+    app.add_option("--language", o.language,
+                   "Record language 0-7 (CN, EN, TW, VN, RU, ES, KR, ID) instead of the locale's")
+        ->check(CLI::Range(0, 7));
     app.add_option("--sdk", o.sdk, "SDK back end: desktop or jni")
         ->check(CLI::IsMember({"desktop", "jni"}));
     app.add_option("--classpath", o.classpath, "Class path of the JVM for --sdk jni");
