@@ -22,11 +22,9 @@
 #include "levels/toolkit/PlaceholderLevel.h"
 #include "net/HttpTransport.h"
 #include "net/Network.h"
-#include "options/UIGender.h"
-#include "options/UIRate.h"
+#include "options/OptionTypes.h"
+#include "screens/ScreenTypes.h"
 #include "screens/UIHome.h"
-#include "screens/UILevelPass.h"
-#include "screens/UIMain.h"
 #include "sdk/OrvenaApp.h"
 #include "sdk/SdkBackends.h"
 #include "spine/GameContext.h"
@@ -160,13 +158,9 @@ UIHome* FindTitleScreen(Element* scene) {
 }  // namespace
 
 void RegisterGameComponents() {
-    ComponentRegistry& r = ComponentRegistry::Instance();
-    r.Add<UIHome>("UIHome");
-    r.Add<UIMain>("UIMain");
-    r.Add<UILevelPass>("UILevelPass");
-    r.Add<UIGender>("UIGender");
-    r.Add<UIRate>("UIRate");
-    r.Add<PlaceholderLevel>("PlaceholderLevel");
+    RegisterScreenComponents();
+    RegisterOptionComponents();
+    ComponentRegistry::Instance().Add<PlaceholderLevel>("PlaceholderLevel");
 }
 
 bool StartGame(const GameOptions& options, std::string* error) {
