@@ -19,7 +19,7 @@
 #include "engine/Platform.h"
 #include "engine/Trace.h"
 #include "engine/Tween.h"
-#include "levels/toolkit/PlaceholderLevel.h"
+#include "levels/toolkit/Level.h"
 #include "net/HttpTransport.h"
 #include "net/Network.h"
 #include "options/OptionTypes.h"
@@ -160,7 +160,7 @@ UIHome* FindTitleScreen(Element* scene) {
 void RegisterGameComponents() {
     RegisterScreenComponents();
     RegisterOptionComponents();
-    ComponentRegistry::Instance().Add<PlaceholderLevel>("PlaceholderLevel");
+    RegisterLevelComponents();
 }
 
 bool StartGame(const GameOptions& options, std::string* error) {

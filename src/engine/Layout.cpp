@@ -538,7 +538,8 @@ std::shared_ptr<Element> Layouts::Build(const Json::Value& doc, const std::strin
 }
 
 Element* Layouts::Instantiate(const std::string& path, Element* parent, std::string* error,
-                              const std::string& rootName) {
+                              const std::string& rootName,
+                              const std::function<void(Element*)>& prepare) {
     std::string err;
     Json::Value doc;
     std::shared_ptr<Element> root;
@@ -553,6 +554,8 @@ Element* Layouts::Instantiate(const std::string& path, Element* parent, std::str
     Element* raw = root.get();
     if (!rootName.empty())
         raw->SetName(rootName);
+    if (prepare)
+        prepare(raw);
     if (parent) {
         parent->AddChild(root);
     } else {

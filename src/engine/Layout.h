@@ -19,6 +19,7 @@
 
 #include <json/value.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,8 +34,11 @@ public:
     /// Builds the layout under parent (and runs OnCreate/OnEnable); null and a
     /// logged error when it cannot be loaded.
     /// rootName, when given, names the root before any of its components runs.
+    /// prepare, when given, sees the built root before any of its components runs (to
+    /// hand a component what it needs before it is created and shown).
     static Element* Instantiate(const std::string& path, Element* parent,
-                                std::string* error = nullptr, const std::string& rootName = "");
+                                std::string* error = nullptr, const std::string& rootName = "",
+                                const std::function<void(Element*)>& prepare = {});
     /// Builds a layout document detached, lifecycle not yet run (RunCreate does it).
     static std::shared_ptr<Element> Build(const Json::Value& doc, const std::string& file,
                                           std::string* error);

@@ -1,5 +1,9 @@
 #include "spine/UIBase.h"
 
+#include <spdlog/spdlog.h>
+
+#include "spine/ScreenPart.h"
+
 #include "engine/Element.h"
 #include "engine/Graphic.h"
 #include "engine/Platform.h"
@@ -33,11 +37,35 @@ void UIBase::OnCreate() {
         width = static_cast<int32_t>(screen.x);
         height = static_cast<int32_t>(screen.y);
     }
-    OnCreateUI();
+    BindParts();
+    if (Complete()) {
+        OnCreateUI();
+    }
+}
+
+void UIBase::BindParts() {
+    missingParts_.clear();
+    for (ScreenPartBase* part : parts_) {
+        std::string missing;
+        if (part->Bind(element(), &missing) || part->optional()) {
+            continue;
+        }
+        missingParts_.push_back(part->path() + ": " + missing);
+    }
+    if (!missingParts_.empty()) {
+        std::string all;
+        for (const auto& m : missingParts_) {
+            all += (all.empty() ? "" : "; ") + m;
+        }
+        spdlog::error("{}: the layout lacks what its rules need: {}", element()->Name(), all);
+    }
 }
 
 void UIBase::OnEnable() {
     Trace::Emit("open", Name());
+    if (!Complete()) {
+        return;
+    }
     OnOpenUI();
     if (options_.openAnimation) {
         PlayOpenAnimation();
@@ -45,18 +73,24 @@ void UIBase::OnEnable() {
 }
 
 void UIBase::Start() {
-    Wire();
+    if (Complete()) {
+        Wire();
+    }
 }
 
 void UIBase::Update(float dt) {
-    Tick(dt);
+    if (Complete()) {
+        Tick(dt);
+    }
 }
 
 void UIBase::OnDisable() {
     if (!element()->IsDestroyed()) {
         Trace::Emit("hide", Name());
     }
-    OnCloseUI();
+    if (Complete()) {
+        OnCloseUI();
+    }
 }
 
 void UIBase::OnDestroy() {
@@ -169,14 +203,18 @@ void UIBase::Pause() {
     if (canvasGroup) {
         canvasGroup->blocksRaycasts = false;
     }
-    OnPause();
+    if (Complete()) {
+        OnPause();
+    }
 }
 
 void UIBase::Resume() {
     if (canvasGroup) {
         canvasGroup->blocksRaycasts = true;
     }
-    OnResume();
+    if (Complete()) {
+        OnResume();
+    }
 }
 
 }  // namespace tw

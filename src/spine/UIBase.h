@@ -4,7 +4,8 @@
 // runs its own work around the screen's hooks in one fixed order, so a screen
 // overrides only what it needs and never calls the base:
 //
-//   created        group element, Content, screen size   → OnCreateUI()
+//   created        group element, Content, screen size,
+//                  the screen's named parts (ScreenPart.h) → OnCreateUI()
 //   becomes active trace "open NAME"                     → OnOpenUI()  → open animation
 //   first frame                                          → Wire()      (buttons, subscriptions)
 //   every frame                                          → Tick(dt)
@@ -17,6 +18,8 @@
 // go through Component::Listen and end with the screen.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
@@ -24,6 +27,7 @@
 namespace tw {
 
 class CanvasGroup;
+class ScreenPartBase;
 
 enum class UIOpenUIAniType : int32_t {
     None = 0,
@@ -102,6 +106,15 @@ public:
     const std::string& Name() const;
     const ScreenOptions& options() const { return options_; }
 
+    /// Parts (spine/ScreenPart.h) that could not be found when the screen was created,
+    /// each as "PATH: what is missing"; empty when the layout has all of them. A screen
+    /// that misses a part runs none of its own hooks (its rules would reach nothing):
+    /// only the base's traces, and whoever opened it replaces it.
+    const std::vector<std::string>& MissingParts() const { return missingParts_; }
+    bool Complete() const { return missingParts_.empty(); }
+    /// Used by ScreenPartBase: parts register themselves with their screen.
+    void AddPart(ScreenPartBase* part) { parts_.push_back(part); }
+
     // --- the engine's hooks, owned by the base --------------------------------------
     void OnCreate() final;
     void OnEnable() final;
@@ -113,7 +126,10 @@ public:
 
 private:
     void PlayOpenAnimation();
+    void BindParts();
 
+    std::vector<ScreenPartBase*> parts_;
+    std::vector<std::string> missingParts_;
     ScreenOptions options_;
     ElementRef canvasGroupElement_;
 };

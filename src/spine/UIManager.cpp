@@ -357,6 +357,7 @@ void UIManager::OpenLevel(double level) {
     }
 
     const std::string name = LevelScreenName(levelNumber);
+    const LevelPlace place{level, levelNumber};
     Element* screen = nullptr;
     auto it = uis.find(name);
     if (it != uis.end() && it->second) {
@@ -364,14 +365,14 @@ void UIManager::OpenLevel(double level) {
     } else {
         std::string error;
         const std::string path = LevelLayoutPath(levelNumber);
-        screen = Layouts::Instantiate(path, element(), &error, name);
+        screen = BuildLevelScreen(path, name, place, &error);
         if (!screen && path != kPlaceholderLevel) {
             // A broken level layout must not leave the player without a level.
             spdlog::error(
                 "UIManager: level screen {} cannot be built ({}); the placeholder "
                 "level stands in",
                 name, error);
-            screen = Layouts::Instantiate(kPlaceholderLevel, element(), &error, name);
+            screen = BuildLevelScreen(kPlaceholderLevel, name, place, &error);
         }
         if (!screen) {
             spdlog::error("UIManager: level screen {} cannot be built: {}", name, error);
@@ -392,6 +393,32 @@ void UIManager::OpenLevel(double level) {
         hud->element()->SetAsLastSibling();
         hud->Resume();
     }
+}
+
+Element* UIManager::BuildLevelScreen(const std::string& path, const std::string& name,
+                                     LevelPlace place, std::string* error) {
+    // Built inactive, so the level knows its place before it is first shown and a
+    // level whose layout lacks a part its rules need never runs.
+    Element* screen = Layouts::Instantiate(path, element(), error, name, [place](Element* root) {
+        root->SetActive(false);
+        if (auto* level = root->GetComponent<LevelScreen>()) {
+            level->SetPlace(place);
+        }
+    });
+    if (!screen) {
+        return nullptr;
+    }
+    if (auto* ui = screen->GetComponent<UIBase>(); ui && !ui->Complete()) {
+        std::string missing;
+        for (const auto& m : ui->MissingParts()) {
+            missing += (missing.empty() ? "" : "; ") + m;
+        }
+        *error = path + " lacks " + missing;
+        Element::Destroy(screen);
+        return nullptr;
+    }
+    screen->SetActive(true);
+    return screen;
 }
 
 // --- markers and toast --------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "engine/Fields.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "spine/LevelScreen.h"
 
 namespace tw {
 
@@ -146,6 +147,10 @@ public:
 private:
     ServerChain& Chain();
     Element* ScreenParent(bool isPopUI);
+    /// A level screen from its layout, told its place; null (and why) when the layout
+    /// cannot be built or lacks a part its rules need.
+    Element* BuildLevelScreen(const std::string& path, const std::string& name, LevelPlace place,
+                              std::string* error);
     /// Builds a marker layout under popUI once.
     Element* Marker(ElementRef& slot, const std::string& path);
     void Vibrate();

@@ -5,24 +5,20 @@
 // at (0, 0, 0)), so the whole flow can be played before the levels exist.
 // Each real level replaces it for its number.
 
-#include "spine/UIBase.h"
+#include "engine/Controls.h"
+#include "engine/Text.h"
+#include "levels/toolkit/Level.h"
 
 namespace tw {
 
-class Button;
-class Text;
-
-class PlaceholderLevel : public UIBase {
+class PlaceholderLevel : public Level {
 public:
     TW_COMPONENT(PlaceholderLevel)
 
-    Text* txtTitle = nullptr;
-    Button* btnSolve = nullptr;
-    Button* btnMiss = nullptr;
-    /// The level number this screen stands in for (from the level order when it opens).
-    double levelNumber = 0;
+    Part<Text> txtTitle{this, "txtTitle"};
+    Part<Button> btnSolve{this, "btnSolve"};
+    Part<Button> btnMiss{this, "btnMiss"};
 
-    void OnCreateUI() override;
     void OnOpenUI() override;
     void Wire() override;
 };

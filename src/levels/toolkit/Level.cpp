@@ -1,0 +1,82 @@
+#include "levels/toolkit/Level.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "data/DataPath.h"
+#include "data/Tool.h"
+#include "engine/Element.h"
+#include "engine/Image.h"
+#include "spine/UIManager.h"
+
+namespace tw {
+
+void Level::Solve(Vec3 at, float delay) {
+    if (solved_) {
+        return;
+    }
+    solved_ = true;
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->GetImgCorrect(at, delay);
+    } else {
+        spdlog::warn("{}: solved with no controller to report to", Name());
+    }
+}
+
+void Level::Miss(Vec3 at) {
+    if (solved_) {
+        return;  // after success nothing more is reported
+    }
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->GetImgWrong(at);
+    }
+}
+
+bool Level::Within(Vec3 p, Vec3 t, float a, float b) {
+    return std::fabs(p.x - t.x) <= a && std::fabs(p.y - t.y) <= b;
+}
+
+bool Level::Within(const Element* e, const Element* target, float a, float b) {
+    return e && target && Within(e->Position(), target->Position(), a, b);
+}
+
+void Level::SnapLocal(Element* e, const Element* target) {
+    if (e && target) {
+        e->SetLocalPosition(target->LocalPosition());
+    }
+}
+
+Dragger& Level::Drag(Element* e, DragStyle style) {
+    drags_.push_back(std::make_unique<Dragger>(this, e, style));
+    return *drags_.back();
+}
+
+double Level::Number() const {
+    if (place().number > 0) {
+        return place().number;
+    }
+    const std::string_view type = TypeName();
+    const std::string_view prefix = DataPath::UILevel;
+    if (type.substr(0, prefix.size()) == prefix) {
+        return std::strtod(std::string(type.substr(prefix.size())).c_str(), nullptr);
+    }
+    return 0;
+}
+
+SpriteRef Level::LevelSprite(std::string_view name) const {
+    return {std::string(DataPath::LevelAtlas) + Tool::PlainNumber(Number()), std::string(name)};
+}
+
+void Level::SetLevelSprite(Image* image, std::string_view name, bool nativeSize) const {
+    if (!image) {
+        return;
+    }
+    image->SetSprite(LevelSprite(name));
+    if (nativeSize) {
+        image->SetNativeSize();
+    }
+}
+
+}  // namespace tw
