@@ -9,7 +9,8 @@
 //   POST fail?mode=M&count=N[&path=TEXT]   the next N requests whose path contains
 //        TEXT fail as M: drop (connection closed mid-answer), late (1.5 s), status
 //        (503), badsum, array (bare JSON array), singlequote, empty, shape (no
-//        checksum piece), notjson (a correctly summed body that is not JSON)
+//        checksum piece), notjson (a correctly summed body that is not JSON),
+//        deep (a correctly summed body of a thousand nested arrays)
 //   POST reset                              forget all accounts, saves and switches
 //   POST levelconfig?code=C                 answer the level configuration with code C
 //   POST corruptsave?user=NAME              replace that account's save with bytes
