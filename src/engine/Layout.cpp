@@ -296,7 +296,8 @@ private:
 /// Fields to JSON (clone mode: references become indices).
 class Writer : public FieldIO {
 public:
-    Writer(Json::Value& obj, BuildContext& ctx) : obj_(obj), ctx_(ctx) {}
+    Writer(Json::Value& obj, BuildContext& ctx, std::string where)
+        : obj_(obj), ctx_(ctx), where_(std::move(where)) {}
     void Field(const char* n, bool& v) override { obj_[n] = v; }
     void Field(const char* n, int& v) override { obj_[n] = v; }
     void Field(const char* n, float& v) override { obj_[n] = v; }
@@ -333,6 +334,9 @@ public:
         obj_[n] = a;
     }
     void Field(const char* n, Json::Value& v) override { obj_[n] = v; }
+    void Fail(const char* n, const std::string& why) override {
+        ctx_.Error(where_, std::string("field '") + n + "': " + why);
+    }
 
 private:
     static Json::Value Sprite(const SpriteRef& s) {
@@ -349,6 +353,7 @@ private:
     }
     Json::Value& obj_;
     BuildContext& ctx_;
+    std::string where_;
 };
 
 using Document = std::shared_ptr<const Json::Value>;
@@ -783,7 +788,7 @@ Element* Element::Clone(Element* parent, std::shared_ptr<Element>* owner) const 
         BuildContext ctx;
         ctx.cloneMode = true;
         ctx.cloneMap = &map;
-        ctx.file = "clone of " + Path();
+        ctx.file = "Clone of " + Path();
         for (auto& [src, dst] : pairs) {
             for (auto& c : src->components_) {
                 auto made = ComponentRegistry::Instance().Make(c->TypeName());
@@ -792,13 +797,27 @@ Element* Element::Clone(Element* parent, std::shared_ptr<Element>* owner) const 
                                  c->TypeName(), src->Path());
                     continue;
                 }
-                Json::Value fields;
-                Writer w(fields, ctx);
-                c->Describe(w);
+                // A field the copy cannot take keeps the copy's default; the
+                // rest of the component and of the subtree is still copied.
+                const std::string where = src->Path() + " component " + c->TypeName();
                 Component* nc = dst->AddComponent(std::move(made));
-                Reader r(fields, ctx, dst->Path());
-                nc->Describe(r);
+                try {
+                    Json::Value fields;
+                    Writer w(fields, ctx, where);
+                    c->Describe(w);
+                    Reader r(fields, ctx, where);
+                    nc->Describe(r);
+                } catch (const std::exception& e) {
+                    ctx.Error(where, std::string("fields not copied: ") + e.what());
+                }
                 nc->enabled_ = c->enabled_;
+                for (const auto& line : ctx.errors)
+                    spdlog::error("{}; the copy keeps its default", line);
+                if (ctx.droppedErrors > 0)
+                    spdlog::error("{}: {} and {} more field errors", ctx.file, where,
+                                  ctx.droppedErrors);
+                ctx.errors.clear();
+                ctx.droppedErrors = 0;
             }
         }
     }
