@@ -264,6 +264,11 @@ TEST_F(LayoutFiles, HostileValuesAreLoadErrorsNamingTheFileAndThePath) {
         {"an include that climbs out of the assets",
          R"({"name":"R","children":[{"layout":"../../etc/passwd"}]})",
          "missing asset ../../etc/passwd.json"},
+        {"a font size below one", R"({"name":"R","components":[{"type":"Text","fontSize":0}]})",
+         "R component Text: field 'fontSize': must be at least 1, not 0"},
+        {"a grid of no columns",
+         R"({"name":"R","components":[{"type":"GridLayout","constraintCount":-3}]})",
+         "R component GridLayout: field 'constraintCount': must be at least 1, not -3"},
         {"a component reader that throws",
          R"({"name":"R","components":[{"type":"Careless","spec":[1]}]})", "cannot be built"},
     };
