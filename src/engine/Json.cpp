@@ -11,14 +11,19 @@
 //   JSON) still ends in an error rather than deep recursion.
 // - On failure the output value is null, so a caller that only checks the
 //   type of the result never sees a half-read document.
+// - Readers are made once per dialect and thread (making one costs more than
+//   reading a typical server answer); a reader starts afresh on every parse,
+//   also after one that threw.
 
 #include "engine/Json.h"
 
 #include <json/reader.h>
 
 #include <exception>
+#include <map>
 #include <memory>
 #include <new>
+#include <tuple>
 
 namespace tw {
 
@@ -84,6 +89,24 @@ bool WithinDepth(std::string_view text, int maxDepth) {
     return true;
 }
 
+Json::CharReader& ReaderFor(const JsonRules& rules, int maxDepth) {
+    using Key = std::tuple<bool, bool, bool, bool, int>;
+    thread_local std::map<Key, std::unique_ptr<Json::CharReader>> readers;
+    auto& reader = readers[Key{rules.comments, rules.singleQuotes, rules.rejectDuplicateKeys,
+                               rules.rejectTrailingText, maxDepth}];
+    if (!reader) {
+        Json::CharReaderBuilder builder;
+        builder["allowComments"] = rules.comments;
+        builder["collectComments"] = false;
+        builder["allowSingleQuotes"] = rules.singleQuotes;
+        builder["rejectDupKeys"] = rules.rejectDuplicateKeys;
+        builder["failIfExtra"] = rules.rejectTrailingText;
+        builder["stackLimit"] = maxDepth + 2;
+        reader.reset(builder.newCharReader());
+    }
+    return *reader;
+}
+
 }  // namespace
 
 bool ParseJsonText(std::string_view text, Json::Value* out, std::string* error,
@@ -98,17 +121,10 @@ bool ParseJsonText(std::string_view text, Json::Value* out, std::string* error,
     if (!WithinDepth(text, maxDepth))
         return fail("nested deeper than " + std::to_string(maxDepth) + " levels");
     try {
-        Json::CharReaderBuilder builder;
-        builder["allowComments"] = rules.comments;
-        builder["collectComments"] = false;
-        builder["allowSingleQuotes"] = rules.singleQuotes;
-        builder["rejectDupKeys"] = rules.rejectDuplicateKeys;
-        builder["failIfExtra"] = rules.rejectTrailingText;
-        builder["stackLimit"] = maxDepth + 2;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        Json::CharReader& reader = ReaderFor(rules, maxDepth);
         Json::Value value;
         std::string errors;
-        if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors))
+        if (!reader.parse(text.data(), text.data() + text.size(), &value, &errors))
             return fail(errors.empty() ? "not JSON" : errors);
         *out = std::move(value);
         return true;
