@@ -156,6 +156,10 @@ struct DevServer::Impl {
         } else if (mode == "notjson") {
             const std::string broken = "{code:1,";
             text = broken + "|&&|" + Md5Hex(broken + time + options.key);
+        } else if (mode == "deep") {
+            const std::string deep =
+                "{'list':" + std::string(1000, '[') + std::string(1000, ']') + "}";
+            text = deep + "|&&|" + Md5Hex(deep + time + options.key);
         } else if (mode == "badsum") {
             text = body + "|&&|" + Md5Hex(body + time + options.key + "x");
         } else if (mode == "singlequote") {

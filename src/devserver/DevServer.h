@@ -11,7 +11,7 @@
 //        closed after reading the request, before any byte of an answer), late
 //        (1.5 s), status (503), badsum, array (bare JSON array), singlequote,
 //        empty, shape (no checksum piece), notjson (a correctly summed body that
-//        is not JSON)
+//        is not JSON), deep (a correctly summed body of a thousand nested arrays)
 //   POST reset                              forget all accounts, saves and switches
 //   POST levelconfig?code=C                 answer the level configuration with code C
 //   POST corruptsave?user=NAME              replace that account's save with bytes

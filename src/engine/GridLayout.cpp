@@ -19,26 +19,30 @@ int GridLayout::ActiveChildCount() const {
 
 void GridLayout::GridSize(int* columns, int* rows) const {
     int n = ActiveChildCount();
+    // More columns than children are never used; capping every count at the
+    // number of children keeps a hostile count or a tiny cell from making
+    // arithmetic past the range of int.
+    const int most = std::max(n, 1);
     int cols = 1;
     int count = std::max(1, constraintCount);
     switch (constraint) {
         case Constraint::FixedColumnCount:
-            cols = count;
+            cols = std::min(count, most);
             break;
         case Constraint::FixedRowCount:
-            cols = std::max(1, (n + count - 1) / count);
+            cols = std::max(1, n / count + (n % count != 0 ? 1 : 0));
             break;
         case Constraint::Flexible: {
             float width = element() ? element()->Size().x - paddingLeft - paddingRight : 0;
             float step = cellSize.x + spacing.x;
-            cols = step > 0 ? static_cast<int>(std::floor((width + spacing.x) / step + 1e-4f)) : 1;
-            cols = std::max(1, cols);
+            float fit = step > 0 ? std::floor((width + spacing.x) / step + 1e-4f) : 1;
+            cols = fit >= static_cast<float>(most) ? most : fit >= 1 ? static_cast<int>(fit) : 1;
             break;
         }
     }
-    int r = n == 0 ? 0 : (n + cols - 1) / cols;
+    int r = n == 0 ? 0 : n / cols + (n % cols != 0 ? 1 : 0);
     if (columns)
-        *columns = std::min(cols, std::max(n, 1));
+        *columns = std::min(cols, most);
     if (rows)
         *rows = r;
 }
@@ -118,6 +122,7 @@ void GridLayout::Describe(FieldIO& io) {
         if (count < 1) {
             spdlog::error("GridLayout on '{}': constraintCount {} must be at least 1; kept {}",
                           element() ? element()->Path() : "?", count, constraintCount);
+            io.Fail("constraintCount", "must be at least 1, not " + std::to_string(count));
         } else {
             constraintCount = count;
         }

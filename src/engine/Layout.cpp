@@ -3,20 +3,38 @@
 // JSON). References travel as layout paths when loading, and as indices into a
 // side table when cloning, so that a clone's references can be remapped into
 // the copied subtree.
+//
+// What loading guarantees:
+// - Whatever a layout file holds, loading ends in a built tree or in an error
+//   naming the file and the element path; nothing the JSON library or a
+//   component's field reader throws gets past Build.
+// - A layout that includes itself, directly or through others, is an error
+//   naming the chain ("Prefabs/A → Prefabs/B → Prefabs/A"). The chain, the
+//   element count and the element depth are shared by a build and every
+//   layout it includes, so the limits hold for the whole tree and not per
+//   file: at most kMaxNesting layouts inside one another, kMaxElements
+//   elements, kMaxElementDepth levels of elements.
+// - A reference must name exactly one element: a path through two siblings
+//   of the same name is an error rather than a silent pick of the first.
+// - Cloning copies what it can; a field the copy cannot take is logged with
+//   the element path, the component type, the field and the reason.
 
 #include "engine/Layout.h"
 
-#include <json/reader.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <limits>
 #include <map>
 #include <set>
 
 #include "engine/Element.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 
 namespace tw {
 
@@ -30,27 +48,72 @@ struct PendingRef {
     std::string where;  // element path + field, for errors
 };
 
+/// What a build shares with the layouts it includes.
+struct Nesting {
+    std::vector<std::string> chain;  // layout paths, the outermost first
+    int elements = 0;                // elements made so far, included layouts too
+    int depth = 0;                   // element depth of the element being built
+    bool tooMany = false;            // the element limit was reported
+};
+
+/// Errors kept per file; a hostile file could otherwise make millions.
+constexpr size_t kMaxErrors = 20;
+
 struct BuildContext {
     std::string file;
     std::vector<std::string> errors;
+    size_t droppedErrors = 0;
     std::vector<PendingRef> refs;
-    Element* root = nullptr;
-    int depth = 0;  // nested layouts
+    Nesting* nesting = nullptr;
     // Clone mode: refs are indices into `cloneRefs`, resolved through `cloneMap`.
     bool cloneMode = false;
     std::vector<Element*> cloneRefs;
     std::map<const Element*, Element*>* cloneMap = nullptr;
 
     void Error(const std::string& where, const std::string& what) {
+        if (errors.size() >= kMaxErrors) {
+            ++droppedErrors;
+            return;
+        }
         errors.push_back(file + ": " + where + ": " + what);
+    }
+    std::string AllErrors() const {
+        std::string all;
+        for (auto& e : errors) all += (all.empty() ? "" : "\n") + e;
+        if (droppedErrors > 0)
+            all += "\n" + file + ": and " + std::to_string(droppedErrors) + " more errors";
+        return all;
     }
 };
 
-bool ReadFloat(const Json::Value& v, float& out) {
-    if (!v.isNumeric())
+std::string JoinChain(const std::vector<std::string>& chain, const std::string& last) {
+    std::string out;
+    for (auto& c : chain) out += c + " → ";
+    return out + last;
+}
+
+/// "Prefabs/UI/UIMain.json" -> "Prefabs/UI/UIMain", the path layouts quote.
+std::string LayoutPathOf(const std::string& file) {
+    constexpr std::string_view kExt = ".json";
+    if (file.size() > kExt.size() &&
+        file.compare(file.size() - kExt.size(), kExt.size(), kExt) == 0)
+        return file.substr(0, file.size() - kExt.size());
+    return file;
+}
+
+bool ReadDouble(const Json::Value& v, double& out) {
+    if (!v.isNumeric() || !std::isfinite(v.asDouble()))
         return false;
-    out = v.asFloat();
-    return std::isfinite(out);
+    out = v.asDouble();
+    return true;
+}
+
+bool ReadFloat(const Json::Value& v, float& out) {
+    double d;
+    if (!ReadDouble(v, d) || std::fabs(d) > std::numeric_limits<float>::max())
+        return false;
+    out = static_cast<float>(d);
+    return true;
 }
 
 bool ReadVec2(const Json::Value& v, Vec2& out) {
@@ -130,8 +193,7 @@ public:
         Get(n, [&](const Json::Value& j) { return ReadFloat(j, v); });
     }
     void Field(const char* n, double& v) override {
-        Get(n,
-            [&](const Json::Value& j) { return j.isNumeric() ? (v = j.asDouble(), true) : false; });
+        Get(n, [&](const Json::Value& j) { return ReadDouble(j, v); });
     }
     void Field(const char* n, std::string& v) override {
         Get(n,
@@ -234,7 +296,8 @@ private:
 /// Fields to JSON (clone mode: references become indices).
 class Writer : public FieldIO {
 public:
-    Writer(Json::Value& obj, BuildContext& ctx) : obj_(obj), ctx_(ctx) {}
+    Writer(Json::Value& obj, BuildContext& ctx, std::string where)
+        : obj_(obj), ctx_(ctx), where_(std::move(where)) {}
     void Field(const char* n, bool& v) override { obj_[n] = v; }
     void Field(const char* n, int& v) override { obj_[n] = v; }
     void Field(const char* n, float& v) override { obj_[n] = v; }
@@ -271,6 +334,9 @@ public:
         obj_[n] = a;
     }
     void Field(const char* n, Json::Value& v) override { obj_[n] = v; }
+    void Fail(const char* n, const std::string& why) override {
+        ctx_.Error(where_, std::string("field '") + n + "': " + why);
+    }
 
 private:
     static Json::Value Sprite(const SpriteRef& s) {
@@ -287,28 +353,36 @@ private:
     }
     Json::Value& obj_;
     BuildContext& ctx_;
+    std::string where_;
 };
 
-std::map<std::string, Json::Value>& Cache() {
-    static std::map<std::string, Json::Value> cache;
+using Document = std::shared_ptr<const Json::Value>;
+
+std::map<std::string, Document>& Cache() {
+    static std::map<std::string, Document> cache;
     return cache;
 }
 
-bool LoadDoc(const std::string& path, Json::Value* doc, std::string* error) {
+/// The parsed layout file at path (cached: a layout included many times is
+/// read and parsed once).
+Document LoadDoc(const std::string& path, std::string* error) {
     auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) {
-        *doc = it->second;
-        return true;
-    }
+    if (auto it = cache.find(path); it != cache.end())
+        return it->second;
     std::string text;
     if (!Files::ReadAsset(path + ".json", &text, error))
-        return false;
-    if (!Layouts::Parse(text, doc, error)) {
+        return nullptr;
+    auto doc = std::make_shared<Json::Value>();
+    if (!Layouts::Parse(text, doc.get(), error)) {
         *error = path + ".json: " + *error;
-        return false;
+        return nullptr;
     }
-    cache[path] = *doc;
-    return true;
+    cache[path] = doc;
+    return doc;
+}
+
+bool ValidName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
 const std::set<std::string> kElementKeys = {"name",       "active",   "pos",    "size",
@@ -325,10 +399,15 @@ void ApplyElementKeys(Element* e, const Json::Value& j, BuildContext& ctx,
             ctx.Error(where, "unknown element key '" + key + "'");
     }
     if (j.isMember("name")) {
-        if (j["name"].isString())
-            e->SetName(j["name"].asString());
-        else
+        const Json::Value& n = j["name"];
+        // Paths are split at '/' and skip "" and ".", so such a name could
+        // never be found or referenced.
+        if (!n.isString())
             ctx.Error(where, "key 'name' must be text");
+        else if (!ValidName(n.asString()))
+            ctx.Error(where, "key 'name' must be a name without '/' (not empty, '.' or '..')");
+        else
+            e->SetName(n.asString());
     }
     if (j.isMember("active")) {
         if (j["active"].isBool())
@@ -345,10 +424,10 @@ void ApplyElementKeys(Element* e, const Json::Value& j, BuildContext& ctx,
             ctx.Error(where, "key 'pos' must be [x, y] or [x, y, z]");
     }
     if (j.isMember("size")) {
-        if (ReadVec2(j["size"], v2))
+        if (ReadVec2(j["size"], v2) && v2.x >= 0 && v2.y >= 0)
             e->SetSize(v2);
         else
-            ctx.Error(where, "key 'size' must be [w, h]");
+            ctx.Error(where, "key 'size' must be [w, h], each 0 or more");
     }
     if (j.isMember("pivot")) {
         if (ReadVec2(j["pivot"], v2))
@@ -421,41 +500,91 @@ void AddComponents(Element* e, const Json::Value& list, BuildContext& ctx,
     }
 }
 
+std::shared_ptr<Element> BuildDocument(const Json::Value& doc, const std::string& file,
+                                       Nesting& nesting, std::string* error);
+
+/// Counts one level of element depth for as long as it lives.
+struct DepthStep {
+    explicit DepthStep(Nesting& n) : nesting(n) { ++nesting.depth; }
+    ~DepthStep() { --nesting.depth; }
+    DepthStep(const DepthStep&) = delete;
+    DepthStep& operator=(const DepthStep&) = delete;
+    Nesting& nesting;
+};
+
+/// Counts one element against the limit; false (reported once) past it.
+bool CountElement(BuildContext& ctx, const std::string& where) {
+    Nesting& n = *ctx.nesting;
+    if (n.elements >= Layouts::kMaxElements) {
+        if (!n.tooMany)
+            ctx.Error(where, "the layout makes more than " + std::to_string(Layouts::kMaxElements) +
+                                 " elements");
+        n.tooMany = true;
+        return false;
+    }
+    ++n.elements;
+    return true;
+}
+
+/// Builds the layout an element names with "layout": the included layout's
+/// root, its keys not yet overridden.
+std::shared_ptr<Element> BuildIncluded(const Json::Value& j, BuildContext& ctx,
+                                       const std::string& where) {
+    if (!j["layout"].isString()) {
+        ctx.Error(where, "key 'layout' must be a layout path");
+        return nullptr;
+    }
+    std::string sub = j["layout"].asString();
+    std::vector<std::string>& chain = ctx.nesting->chain;
+    if (std::find(chain.begin(), chain.end(), sub) != chain.end()) {
+        ctx.Error(where, "layout " + sub + " includes itself: " + JoinChain(chain, sub));
+        return nullptr;
+    }
+    if (chain.size() > static_cast<size_t>(Layouts::kMaxNesting)) {
+        ctx.Error(where, "layouts nested more than " + std::to_string(Layouts::kMaxNesting) +
+                             " deep: " + JoinChain(chain, sub));
+        return nullptr;
+    }
+    if (ctx.nesting->tooMany)
+        return nullptr;  // already reported; reading more would only cost time
+    std::string err;
+    Document doc = LoadDoc(sub, &err);
+    if (!doc) {
+        ctx.Error(where, err);
+        return nullptr;
+    }
+    chain.push_back(sub);
+    std::shared_ptr<Element> e = BuildDocument(*doc, sub + ".json", *ctx.nesting, &err);
+    chain.pop_back();
+    if (!e)
+        ctx.Error(where, "in layout " + sub + ": " + err);
+    return e;
+}
+
 std::shared_ptr<Element> BuildElement(const Json::Value& j, BuildContext& ctx,
                                       const std::string& parentPath) {
     if (!j.isObject()) {
         ctx.Error(parentPath.empty() ? "root" : parentPath, "an element must be an object");
         return nullptr;
     }
-    std::string name = j["name"].isString() ? j["name"].asString() : "Element";
+    std::string name =
+        j["name"].isString() && ValidName(j["name"].asString()) ? j["name"].asString() : "Element";
     std::string where = parentPath.empty() ? name : parentPath + "/" + name;
     std::shared_ptr<Element> e;
     if (j.isMember("layout")) {
-        if (!j["layout"].isString()) {
-            ctx.Error(where, "key 'layout' must be a layout path");
+        e = BuildIncluded(j, ctx, where);  // counts its own elements
+        if (!e)
             return nullptr;
-        }
-        if (ctx.depth > 8) {
-            ctx.Error(where, "layouts nested too deep (a layout includes itself?)");
-            return nullptr;
-        }
-        Json::Value doc;
-        std::string err;
-        std::string sub = j["layout"].asString();
-        if (!LoadDoc(sub, &doc, &err)) {
-            ctx.Error(where, err);
-            return nullptr;
-        }
-        BuildContext inner;
-        inner.file = sub + ".json";
-        inner.depth = ctx.depth + 1;
-        e = Layouts::Build(doc, inner.file, &err);
-        if (!e) {
-            ctx.Error(where, "in layout " + sub + ": " + err);
-            return nullptr;
-        }
     } else {
+        if (!CountElement(ctx, where))
+            return nullptr;
         e = Element::Create(name);
+    }
+    DepthStep step(*ctx.nesting);
+    if (ctx.nesting->depth > Layouts::kMaxElementDepth) {
+        ctx.Error(where, "elements nested more than " + std::to_string(Layouts::kMaxElementDepth) +
+                             " deep");
+        return nullptr;
     }
     ApplyElementKeys(e.get(), j, ctx, where);
     if (j.isMember("components"))
@@ -473,33 +602,52 @@ std::shared_ptr<Element> BuildElement(const Json::Value& j, BuildContext& ctx,
     return e;
 }
 
+/// The one element at path below root. A step that matches two siblings is
+/// an error: Find would silently take the first.
+Element* FindUnique(Element* root, std::string_view path, std::string* why) {
+    Element* cur = root;
+    std::string_view rest = path;
+    while (!rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            cur = cur == root ? nullptr : cur->Parent();
+        } else {
+            Element* next = nullptr;
+            for (auto& ch : cur->Children()) {
+                if (ch->Name() != part)
+                    continue;
+                if (next) {
+                    *why = "'" + std::string(path) + "' is ambiguous: more than one '" +
+                           std::string(part) + "' under '" + cur->Path() + "'";
+                    return nullptr;
+                }
+                next = ch.get();
+            }
+            cur = next;
+        }
+        if (!cur) {
+            *why = "no element '" + std::string(path) + "' in this layout";
+            return nullptr;
+        }
+    }
+    return cur;
+}
+
 struct HoldGuard {
     HoldGuard() { Element::HoldLifecycle(true); }
     ~HoldGuard() { Element::HoldLifecycle(false); }
 };
 
-}  // namespace
-
-bool Layouts::Parse(const std::string& text, Json::Value* out, std::string* error) {
-    Json::CharReaderBuilder b;
-    b["allowComments"] = true;
-    b["collectComments"] = false;
-    b["rejectDupKeys"] = true;
-    std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-    std::string errs;
-    if (!reader->parse(text.data(), text.data() + text.size(), out, &errs)) {
-        if (error)
-            *error = "not valid JSON: " + errs;
-        return false;
-    }
-    return true;
-}
-
-std::shared_ptr<Element> Layouts::Build(const Json::Value& doc, const std::string& file,
-                                        std::string* error) {
+std::shared_ptr<Element> BuildDocument(const Json::Value& doc, const std::string& file,
+                                       Nesting& nesting, std::string* error) {
     HoldGuard hold;
     BuildContext ctx;
     ctx.file = file;
+    ctx.nesting = &nesting;
     auto fail = [&](const std::string& msg) -> std::shared_ptr<Element> {
         if (error)
             *error = msg;
@@ -508,19 +656,26 @@ std::shared_ptr<Element> Layouts::Build(const Json::Value& doc, const std::strin
     if (!doc.isObject() || !doc["format"].isInt()) {
         return fail(file + ": not a layout (no \"format\" number)");
     }
-    if (doc["format"].asInt() > kFormat) {
-        return fail(file + ": layout format " + std::to_string(doc["format"].asInt()) +
-                    " is newer than this build reads (" + std::to_string(kFormat) + ")");
+    const int format = doc["format"].asInt();
+    if (format > Layouts::kFormat) {
+        return fail(file + ": layout format " + std::to_string(format) +
+                    " is newer than this build reads (" + std::to_string(Layouts::kFormat) + ")");
     }
+    if (format < 1)
+        return fail(file + ": layout format " + std::to_string(format) + " is not a format");
     if (!doc.isMember("root"))
         return fail(file + ": no \"root\" element");
+    for (const auto& key : doc.getMemberNames()) {
+        if (key != "format" && key != "root" && key != "comment")
+            ctx.Error("root", "unknown layout key '" + key + "'");
+    }
     auto root = BuildElement(doc["root"], ctx, "");
     if (root) {
         for (auto& r : ctx.refs) {
-            Element* target = root->Find(r.path);
+            std::string why;
+            Element* target = FindUnique(root.get(), r.path, &why);
             if (!target) {
-                ctx.errors.push_back(file + ": " + r.where + ": no element '" + r.path +
-                                     "' in this layout");
+                ctx.Error(r.where, why);
                 continue;
             }
             if (r.slot)
@@ -529,11 +684,41 @@ std::shared_ptr<Element> Layouts::Build(const Json::Value& doc, const std::strin
                 (*r.list)[r.index] = ElementRef(target);
         }
     }
-    if (!ctx.errors.empty() || !root) {
-        std::string all;
-        for (auto& e : ctx.errors) all += (all.empty() ? "" : "\n") + e;
-        return fail(all.empty() ? file + ": empty layout" : all);
+    if (!ctx.errors.empty() || !root)
+        return fail(ctx.errors.empty() ? file + ": empty layout" : ctx.AllErrors());
+    return root;
+}
+
+}  // namespace
+
+bool Layouts::Parse(const std::string& text, Json::Value* out, std::string* error) {
+    std::string why;
+    if (ParseJsonText(
+            text, out, &why,
+            {.comments = true, .rejectDuplicateKeys = true, .rejectTrailingText = true})) {
+        return true;
     }
+    if (error)
+        *error = "not valid JSON: " + why;
+    return false;
+}
+
+std::shared_ptr<Element> Layouts::Build(const Json::Value& doc, const std::string& file,
+                                        std::string* error) {
+    Nesting nesting;
+    nesting.chain.push_back(LayoutPathOf(file));
+    std::string why;
+    std::shared_ptr<Element> root;
+    try {
+        root = BuildDocument(doc, file, nesting, &why);
+    } catch (const std::exception& e) {
+        // A component's field reader that throws (a JSON accessor on a value
+        // of the wrong type, say) must not take the game down with it.
+        root = nullptr;
+        why = file + ": cannot be built: " + e.what();
+    }
+    if (!root && error)
+        *error = why;
     return root;
 }
 
@@ -541,10 +726,9 @@ Element* Layouts::Instantiate(const std::string& path, Element* parent, std::str
                               const std::string& rootName,
                               const std::function<void(Element*)>& prepare) {
     std::string err;
-    Json::Value doc;
     std::shared_ptr<Element> root;
-    if (LoadDoc(path, &doc, &err))
-        root = Build(doc, path + ".json", &err);
+    if (Document doc = LoadDoc(path, &err))
+        root = Build(*doc, path + ".json", &err);
     if (!root) {
         spdlog::error("Layout {} failed to load: {}", path, err);
         if (error)
@@ -607,7 +791,7 @@ Element* Element::Clone(Element* parent, std::shared_ptr<Element>* owner) const 
         BuildContext ctx;
         ctx.cloneMode = true;
         ctx.cloneMap = &map;
-        ctx.file = "clone of " + Path();
+        ctx.file = "Clone of " + Path();
         for (auto& [src, dst] : pairs) {
             for (auto& c : src->components_) {
                 auto made = ComponentRegistry::Instance().Make(c->TypeName());
@@ -616,13 +800,27 @@ Element* Element::Clone(Element* parent, std::shared_ptr<Element>* owner) const 
                                  c->TypeName(), src->Path());
                     continue;
                 }
-                Json::Value fields;
-                Writer w(fields, ctx);
-                c->Describe(w);
+                // A field the copy cannot take keeps the copy's default; the
+                // rest of the component and of the subtree is still copied.
+                const std::string where = src->Path() + " component " + c->TypeName();
                 Component* nc = dst->AddComponent(std::move(made));
-                Reader r(fields, ctx, dst->Path());
-                nc->Describe(r);
+                try {
+                    Json::Value fields;
+                    Writer w(fields, ctx, where);
+                    c->Describe(w);
+                    Reader r(fields, ctx, where);
+                    nc->Describe(r);
+                } catch (const std::exception& e) {
+                    ctx.Error(where, std::string("fields not copied: ") + e.what());
+                }
                 nc->enabled_ = c->enabled_;
+                for (const auto& line : ctx.errors)
+                    spdlog::error("{}; the copy keeps its default", line);
+                if (ctx.droppedErrors > 0)
+                    spdlog::error("{}: {} and {} more field errors", ctx.file, where,
+                                  ctx.droppedErrors);
+                ctx.errors.clear();
+                ctx.droppedErrors = 0;
             }
         }
     }

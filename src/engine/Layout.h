@@ -15,7 +15,10 @@
 // Component fields are the ones the component's Describe lists; references to
 // other elements are paths from the layout's root. An unknown type, a bad
 // field or a dangling reference is a load error naming the file, the element
-// path and the field: nothing is built then.
+// path and the field: nothing is built then. So is a reference through two
+// siblings of the same name, a name that no path can reach ("", ".", "..",
+// anything with '/'), a negative size, and a layout that includes itself
+// (the error names the chain of includes).
 
 #include <json/value.h>
 
@@ -30,6 +33,12 @@ class Element;
 class Layouts {
 public:
     static constexpr int kFormat = 1;
+    /// Layouts included inside one another below the one being loaded.
+    static constexpr int kMaxNesting = 8;
+    /// Elements in one loaded tree, included layouts counted in.
+    static constexpr int kMaxElements = 50000;
+    /// Levels of elements in one loaded tree, included layouts counted in.
+    static constexpr int kMaxElementDepth = 100;
 
     /// Builds the layout under parent (and runs OnCreate/OnEnable); null and a
     /// logged error when it cannot be loaded.
@@ -42,7 +51,8 @@ public:
     /// Builds a layout document detached, lifecycle not yet run (RunCreate does it).
     static std::shared_ptr<Element> Build(const Json::Value& doc, const std::string& file,
                                           std::string* error);
-    /// Parses JSON text the way layouts are read (comments allowed).
+    /// Parses JSON text the way layouts are read (comments allowed, a name
+    /// twice in one object and text after the document refused).
     static bool Parse(const std::string& text, Json::Value* out, std::string* error);
     /// Drops cached documents (tests that rewrite layouts).
     static void ClearCache();

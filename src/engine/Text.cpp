@@ -37,8 +37,11 @@ void Text::Describe(FieldIO& io) {
     io.Field("text", text);
     int size = fontSize;
     io.Field("fontSize", size);
-    if (size != fontSize)
+    if (size != fontSize) {
         SetFontSize(size);
+        if (size < 1)
+            io.Fail("fontSize", "must be at least 1, not " + std::to_string(size));
+    }
     EnumField(io, *this, "alignment", alignment, kTextAnchorNames);
     io.Field("bold", bold);
     io.Field("lineSpacing", lineSpacing);

@@ -175,13 +175,13 @@ bool Config::LoadFile(const std::string& path, Config& out, std::string& error) 
         return false;
     }
     const Json::Value& offset = doc["timeOffset"];
-    if (!offset.isIntegral()) {
+    if (!offset.isInt64()) {
         error = path + ": \"timeOffset\" must be a whole number";
         return false;
     }
     c.timeOffset = offset.asInt64();
     const Json::Value& platform = doc["platform"];
-    if (!platform.isIntegral()) {
+    if (!platform.isInt()) {
         error = path + ": \"platform\" must be a whole number";
         return false;
     }

@@ -1,11 +1,10 @@
 #include "net/Signing.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <algorithm>
-#include <memory>
 
+#include "engine/Json.h"
 #include "net/Crypto.h"
 
 namespace tw {
@@ -52,22 +51,9 @@ const char* AnswerFaultText(AnswerFault fault) {
 }
 
 Json::Value ParseLenientJson(std::string_view text, std::string* error) {
-    static const std::unique_ptr<Json::CharReader> reader = [] {
-        Json::CharReaderBuilder builder;
-        builder["allowSingleQuotes"] = true;
-        builder["collectComments"] = false;
-        builder["failIfExtra"] = true;
-        builder["rejectDupKeys"] = false;
-        return std::unique_ptr<Json::CharReader>(builder.newCharReader());
-    }();
     Json::Value value;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) {
-        if (error) {
-            *error = errors;
-        }
-        return Json::Value();
-    }
+    ParseJsonText(text, &value, error,
+                  {.comments = true, .singleQuotes = true, .rejectTrailingText = true});
     return value;
 }
 

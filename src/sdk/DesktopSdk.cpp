@@ -8,6 +8,7 @@
 #include "data/EventManager.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Platform.h"
 #include "engine/Trace.h"
 #include "sdk/OrvenaSettings.h"
@@ -66,11 +67,9 @@ DesktopSdk::Options DesktopSdk::OptionsFromSettings() {
     if (!tw::Files::ReadAsset(std::string(OrvenaSettings::kAssetPath), &text, &error)) {
         return o;
     }
-    Json::CharReaderBuilder builder;
-    builder["allowSingleQuotes"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &error) || !root.isObject()) {
+    if (!tw::ParseJsonText(text, &root, &error, {.comments = true, .singleQuotes = true}) ||
+        !root.isObject()) {
         return o;  // the settings loader reports the malformed file
     }
     const Json::Value& d = root["desktop"];

@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/Files.h"
+#include "engine/Json.h"
 
 namespace OrvenaSDK {
 
@@ -128,13 +129,11 @@ void OrvenaSettings::ResetInstance() {
 }
 
 bool OrvenaSettings::FromJsonText(std::string_view text, OrvenaSettings* out, std::string* error) {
-    Json::CharReaderBuilder builder;
-    builder["allowSingleQuotes"] = true;
-    builder["failIfExtra"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errs;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errs) || !root.isObject()) {
+    if (!tw::ParseJsonText(text, &root, &errs,
+                           {.comments = true, .singleQuotes = true, .rejectTrailingText = true}) ||
+        !root.isObject()) {
         if (error != nullptr) {
             *error = errs.empty() ? "not a JSON object" : errs;
         }

@@ -7,6 +7,7 @@
 
 #include <json/json.h>
 
+#include "engine/Json.h"
 #include "sdk/OrvenaSettings.h"
 
 namespace OrvenaSDK {
@@ -41,18 +42,9 @@ private:
 };
 
 Json::Value ParseJson(std::string_view text, std::string* error) {
-    Json::CharReaderBuilder builder;
-    builder["allowSingleQuotes"] = true;
-    builder["failIfExtra"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errs;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errs)) {
-        if (error != nullptr) {
-            *error = errs.empty() ? "not JSON" : errs;
-        }
-        return Json::Value(Json::nullValue);
-    }
+    tw::ParseJsonText(text, &root, error,
+                      {.comments = true, .singleQuotes = true, .rejectTrailingText = true});
     return root;
 }
 

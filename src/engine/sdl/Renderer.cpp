@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -55,16 +56,100 @@ SDL_Rect Bounds(const Affine2& m, float x, float y, float w, float h) {
         x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
         y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
     }
+    // Far past any screen, but small enough that the size still fits an int.
+    auto pixel = [](float v) { return static_cast<int>(v > -1e9f ? std::min(v, 1e9f) : -1e9f); };
     SDL_Rect r;
-    r.x = static_cast<int>(std::floor(x0));
-    r.y = static_cast<int>(std::floor(y0));
-    r.w = static_cast<int>(std::ceil(x1)) - r.x;
-    r.h = static_cast<int>(std::ceil(y1)) - r.y;
+    r.x = pixel(std::floor(x0));
+    r.y = pixel(std::floor(y0));
+    r.w = pixel(std::ceil(x1)) - r.x;
+    r.h = pixel(std::ceil(y1)) - r.y;
     return r;
 }
 
 bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect* out) {
     return SDL_IntersectRect(&a, &b, out) == SDL_TRUE;
+}
+
+/// The four corners of a quad on the target, with their texture coordinates.
+void QuadVertices(SDL_FRect src, int texW, int texH, const Affine2& m, float x, float y, float w,
+                  float h, SDL_Color c, SDL_Vertex out[4]) {
+    float u0 = texW ? src.x / static_cast<float>(texW) : 0,
+          u1 = texW ? (src.x + src.w) / static_cast<float>(texW) : 1;
+    float v0 = texH ? src.y / static_cast<float>(texH) : 0,
+          v1 = texH ? (src.y + src.h) / static_cast<float>(texH) : 1;
+    auto vert = [&](float lx, float ly, float u, float v) {
+        Vec2 p = m.Apply({lx, ly});
+        return SDL_Vertex{{p.x, p.y}, c, {u, v}};
+    };
+    // Local y grows upwards, texture rows downwards.
+    out[0] = vert(x, y + h, u0, v0);
+    out[1] = vert(x + w, y + h, u1, v0);
+    out[2] = vert(x + w, y, u1, v1);
+    out[3] = vert(x, y, u0, v1);
+}
+
+/// The pixel size of what r draws into now.
+void TargetSize(SDL_Renderer* r, int* w, int* h) {
+    *w = 0, *h = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(r))
+        SDL_QueryTexture(target, nullptr, nullptr, w, h);
+    else
+        SDL_GetRendererOutputSize(r, w, h);
+}
+
+/// True when the quad's bounds cover far more than the target. The software
+/// renderer scales a picture, and fills a triangle, through a temporary
+/// picture of the whole destination whenever it crosses the target's edge,
+/// so a huge element (a hostile layout's size or scale) would cost gigabytes.
+bool FarLargerThanTarget(const SDL_Vertex q[4], int targetW, int targetH) {
+    float x0 = q[0].position.x, x1 = x0, y0 = q[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, q[i].position.x), x1 = std::max(x1, q[i].position.x);
+        y0 = std::min(y0, q[i].position.y), y1 = std::max(y1, q[i].position.y);
+    }
+    const double area = (static_cast<double>(x1) - x0) * (static_cast<double>(y1) - y0);
+    return !(area <= 4.0 * std::max(targetW, 1) * std::max(targetH, 1));
+}
+
+/// Cuts a convex polygon to the part inside the rectangle [0, w] x [0, h],
+/// one edge at a time; texture coordinates follow the cut linearly, which is
+/// exact for an affine quad.
+std::vector<SDL_Vertex> ClipToTarget(std::vector<SDL_Vertex> poly, float w, float h) {
+    auto lerp = [](const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+        SDL_Vertex v = a;
+        v.position.x = a.position.x + (b.position.x - a.position.x) * t;
+        v.position.y = a.position.y + (b.position.y - a.position.y) * t;
+        v.tex_coord.x = a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t;
+        v.tex_coord.y = a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t;
+        return v;
+    };
+    // Signed distance inside each edge: x >= 0, x <= w, y >= 0, y <= h.
+    const auto inside = [w, h](const SDL_Vertex& v, int edge) {
+        switch (edge) {
+            case 0:
+                return v.position.x;
+            case 1:
+                return w - v.position.x;
+            case 2:
+                return v.position.y;
+            default:
+                return h - v.position.y;
+        }
+    };
+    for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+        std::vector<SDL_Vertex> out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const SDL_Vertex& a = poly[i];
+            const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+            float da = inside(a, edge), db = inside(b, edge);
+            if (da >= 0)
+                out.push_back(a);
+            if ((da >= 0) != (db >= 0))
+                out.push_back(lerp(a, b, da / (da - db)));
+        }
+        poly = std::move(out);
+    }
+    return poly;
 }
 
 /// Draws the part src of a texture (texture pixels, top-left origin) over the
@@ -73,6 +158,30 @@ void DrawQuad(SDL_Renderer* r, SDL_Texture* tex, SDL_FRect src, int texW, int te
               const Affine2& m, float x, float y, float w, float h, SDL_Color c) {
     if (w == 0 || h == 0 || c.a == 0)
         return;
+    SDL_Vertex v[4];
+    QuadVertices(src, texW, texH, m, x, y, w, h, c, v);
+    for (const SDL_Vertex& corner : v) {
+        if (!std::isfinite(corner.position.x) || !std::isfinite(corner.position.y))
+            return;  // past float range: nothing on any screen to draw
+    }
+    int targetW, targetH;
+    TargetSize(r, &targetW, &targetH);
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    if (FarLargerThanTarget(v, targetW, targetH)) {
+        std::vector<SDL_Vertex> poly =
+            ClipToTarget({v, v + 4}, static_cast<float>(targetW), static_cast<float>(targetH));
+        if (poly.size() < 3)
+            return;
+        std::vector<int> fan;
+        for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i)
+            fan.insert(fan.end(), {0, i, i + 1});
+        SDL_RenderGeometry(r, tex, poly.data(), static_cast<int>(poly.size()), fan.data(),
+                           static_cast<int>(fan.size()));
+        return;
+    }
     if (AxisAligned(m)) {
         SDL_FRect dst{m.a * x + m.tx, m.d * (y + h) + m.ty, m.a * w, -m.d * h};
         if (tex) {
@@ -96,22 +205,7 @@ void DrawQuad(SDL_Renderer* r, SDL_Texture* tex, SDL_FRect src, int texW, int te
         }
         return;
     }
-    float u0 = texW ? src.x / static_cast<float>(texW) : 0,
-          u1 = texW ? (src.x + src.w) / static_cast<float>(texW) : 1;
-    float v0 = texH ? src.y / static_cast<float>(texH) : 0,
-          v1 = texH ? (src.y + src.h) / static_cast<float>(texH) : 1;
-    auto vert = [&](float lx, float ly, float u, float v) {
-        Vec2 p = m.Apply({lx, ly});
-        return SDL_Vertex{{p.x, p.y}, c, {u, v}};
-    };
-    // Local y grows upwards, texture rows downwards.
-    SDL_Vertex v[4] = {vert(x, y + h, u0, v0), vert(x + w, y + h, u1, v0), vert(x + w, y, u1, v1),
-                       vert(x, y, u0, v1)};
     static const int kIdx[6] = {0, 1, 2, 2, 3, 0};
-    if (tex) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-    }
     SDL_RenderGeometry(r, tex, v, 4, kIdx, 6);
 }
 

@@ -104,10 +104,9 @@ TEST_F(Failures, MalformedAnswersAreRefusedWithTheirLogLineAndNotRetried) {
         const char* line;
     };
     const Case cases[] = {
-        {"badsum", "Http_to_JObject 校验失败"},
-        {"empty", "Http_to_JObject 结果为空"},
-        {"shape", "Http_to_JObject 错误"},
-        {"notjson", "Http_to_JObject 解析失败"},
+        {"badsum", "Http_to_JObject 校验失败"}, {"empty", "Http_to_JObject 结果为空"},
+        {"shape", "Http_to_JObject 错误"},      {"notjson", "Http_to_JObject 解析失败"},
+        {"deep", "Http_to_JObject 解析失败"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -1,9 +1,15 @@
 // Every layout the game ships must build: each file under assets/Prefabs is
-// loaded with all of the game's component types registered.
+// loaded with all of the game's component types registered. Mutated copies
+// of them must either build or fail with an error, never crash.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
 
 #include <filesystem>
+#include <random>
+#include <set>
+#include <vector>
 
 #include "app/GameMode.h"
 #include "app/Runner.h"
@@ -11,6 +17,8 @@
 #include "engine/Files.h"
 #include "engine/Layout.h"
 #include "engine/sdl/MeshGraphic.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/Sprites.h"
 #include "spine/GameContext.h"
 
 namespace {
@@ -37,6 +45,312 @@ TEST(ShippedLayouts, EveryLayoutBuildsWithoutErrors) {
         ++count;
     }
     EXPECT_GT(count, 5) << "the game's layouts were not found under " << prefabs;
+}
+
+struct ShippedLayout {
+    std::string file;  // "Prefabs/UI/UIMain.json"
+    Json::Value doc;
+};
+
+std::vector<ShippedLayout> ReadShippedLayouts() {
+    namespace fs = std::filesystem;
+    fs::path assets = fs::path(TW_SOURCE_DIR) / "assets";
+    std::vector<ShippedLayout> out;
+    for (auto& entry : fs::recursive_directory_iterator(assets / "Prefabs")) {
+        if (entry.path().extension() != ".json")
+            continue;
+        ShippedLayout l;
+        l.file = fs::relative(entry.path(), assets).string();
+        std::string text, error;
+        if (tw::Files::ReadFile(entry.path().string(), &text, &error) &&
+            tw::Layouts::Parse(text, &l.doc, &error))
+            out.push_back(std::move(l));
+    }
+    std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.file < b.file; });
+    return out;
+}
+
+/// Changes a layout document the ways a corrupt or hostile file would: values
+/// of the wrong type or out of range for any key, removed and duplicated
+/// members, unknown components, references to missing elements, includes of
+/// other layouts and of itself, enormous arrays.
+class Mutator {
+public:
+    explicit Mutator(uint32_t seed) : rng_(seed) {
+        const char* keys[] = {"name",       "active",     "pos",           "size",
+                              "pivot",      "anchors",    "scale",         "rot",
+                              "components", "children",   "layout",        "format",
+                              "root",       "type",       "enabled",       "sprite",
+                              "color",      "text",       "fontSize",      "alignment",
+                              "imageType",  "fillAmount", "raycastTarget", "targetGraphic",
+                              "states",     "sequences",  "cellSize",      "constraintCount",
+                              "content",    "viewport",   "graphic",       "group",
+                              "options",    "value",      "itemTemplate",  "itemHeight",
+                              "radius",     "shape",      "lineSpacing",   "wrap",
+                              "uvPosition", "uvSize",     "holeSize",      "clip",
+                              "volume",     "speed",      "defaultState"};
+        keys_.assign(std::begin(keys), std::end(keys));
+    }
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+    void Mutate(Json::Value& doc, const std::string& self) {
+        std::vector<Json::Value*> nodes;
+        Collect(doc, nodes);
+        Json::Value& n = *nodes[static_cast<size_t>(Pick(static_cast<int>(nodes.size())))];
+        switch (Pick(7)) {
+            case 0:
+                n = Hostile(self);
+                break;
+            case 1:  // drop a member or an item
+                if (n.isObject() && n.size() > 0) {
+                    auto names = n.getMemberNames();
+                    n.removeMember(
+                        names[static_cast<size_t>(Pick(static_cast<int>(names.size())))]);
+                } else if (n.isArray() && n.size() > 0) {
+                    Json::Value dropped;
+                    n.removeIndex(static_cast<Json::ArrayIndex>(Pick(static_cast<int>(n.size()))),
+                                  &dropped);
+                }
+                break;
+            case 2:  // a known key with a hostile value
+                if (n.isObject())
+                    n[keys_[static_cast<size_t>(Pick(static_cast<int>(keys_.size())))]] =
+                        Hostile(self);
+                break;
+            case 3:  // a duplicated item: two children or components of one name
+                if (n.isArray() && n.size() > 0)
+                    n.append(Json::Value(
+                        n[static_cast<Json::ArrayIndex>(Pick(static_cast<int>(n.size())))]));
+                break;
+            case 4:  // a component of any engine type with a hostile field
+                if (n.isObject()) {
+                    Json::Value c;
+                    c["type"] = kTypes[Pick(static_cast<int>(std::size(kTypes)))];
+                    c[keys_[static_cast<size_t>(Pick(static_cast<int>(keys_.size())))]] =
+                        Hostile(self);
+                    n["components"].append(c);
+                }
+                break;
+            case 5:  // a reference or a sprite that points nowhere or somewhere odd
+                if (n.isString()) {
+                    const std::string forms[] = {"",
+                                                 n.asString() + "/missing",
+                                                 "..",
+                                                 "./" + n.asString(),
+                                                 n.asString() + ":nope",
+                                                 "/" + n.asString()};
+                    n = forms[Pick(static_cast<int>(std::size(forms)))];
+                }
+                break;
+            default:  // a number pushed out of range
+                if (n.isNumeric()) {
+                    const double scales[] = {-1, 0, 1e30, -1e300, 1e300, 1e-300};
+                    n = n.asDouble() * scales[Pick(static_cast<int>(std::size(scales)))];
+                }
+                break;
+        }
+    }
+
+private:
+    static constexpr const char* kTypes[] = {
+        "Image",       "RawImage",    "Text",          "Button",         "Toggle",
+        "ToggleGroup", "Dropdown",    "EventTrigger",  "CanvasGroup",    "ScrollRect",
+        "GridLayout",  "TriggerArea", "Animator",      "SequencePlayer", "RectMask",
+        "Mask",        "AudioSource", "FramedPicture", "NoSuchComponent"};
+
+    static void Collect(Json::Value& v, std::vector<Json::Value*>& out) {
+        out.push_back(&v);
+        if (v.isObject()) {
+            for (const auto& name : v.getMemberNames()) Collect(v[name], out);
+        } else if (v.isArray()) {
+            for (Json::ArrayIndex i = 0; i < v.size(); ++i) Collect(v[i], out);
+        }
+    }
+
+    Json::Value Hostile(const std::string& self) {
+        switch (Pick(24)) {
+            case 0:
+                return Json::Value();
+            case 1:
+                return true;
+            case 2:
+                return 0;
+            case 3:
+                return -1;
+            case 4:
+                return 2147483647;
+            case 5:
+                return Json::Int64(-2147483649LL);
+            case 6:
+                return 1e300;
+            case 7:
+                return -1e30;
+            case 8:
+                return 0.5;
+            case 9:
+                return "";
+            case 10:
+                return std::string(5000, 'x');
+            case 11:
+                return "Content/none";
+            case 12:
+                return "#zzzzzz";
+            case 13:
+                return Json::Value(Json::arrayValue);
+            case 14: {
+                Json::Value a(Json::arrayValue);
+                for (int i = 0, n = 1 + Pick(4); i < n; ++i) a.append(Pick(2) ? -1e30 : 1e30);
+                return a;
+            }
+            case 15:
+                return Json::Value(Json::objectValue);
+            case 16: {
+                Json::Value a(Json::arrayValue);  // an enormous list
+                for (int i = 0; i < 20000; ++i) a.append(0);
+                return a;
+            }
+            case 17: {
+                Json::Value a(Json::arrayValue);  // many children of one name
+                Json::Value child;
+                child["name"] = "twin";
+                for (int i = 0; i < 300; ++i) a.append(child);
+                return a;
+            }
+            case 18:
+                return self;  // the layout itself, for "layout"
+            case 19:
+                return "Prefabs/Demo/Showcase";
+            case 20:
+                return "Prefabs/NoSuchLayout";
+            case 21: {
+                Json::Value v = 1;  // nested as deep as a layout may be read
+                for (int i = 0; i < 200; ++i) {
+                    Json::Value a(Json::arrayValue);
+                    a.append(v);
+                    v = a;
+                }
+                return v;
+            }
+            case 22: {
+                Json::Value c;
+                c["type"] = "Image";
+                c["sprite"] = Json::Value(Json::arrayValue);
+                Json::Value list(Json::arrayValue);
+                list.append(c);
+                return list;
+            }
+            default: {
+                Json::Value e;  // an element with hostile keys of its own
+                e["name"] = Pick(2) ? "a/b" : "";
+                e["size"] = Json::Value(Json::arrayValue);
+                e["size"].append(-5);
+                e["size"].append(1e300);
+                return e;
+            }
+        }
+    }
+
+    std::mt19937 rng_;
+    std::vector<std::string> keys_;
+};
+
+/// True when every component of the tree is one the engine itself provides
+/// (screens and managers need a running game around them).
+bool OnlyEngineComponents(const tw::Element* e) {
+    static const std::set<std::string> kGame = {"UIBase",
+                                                "UIManager",
+                                                "UITips",
+                                                "UICallBack",
+                                                "UniversalButton",
+                                                "UniversalToggle",
+                                                "UGUIEventListener",
+                                                "AnimatorEvent",
+                                                "AniEvent",
+                                                "SetCameraAndCanvas",
+                                                "AudioManager",
+                                                "AudioController",
+                                                "UIMain",
+                                                "UIHome",
+                                                "UIGender",
+                                                "UILevelPass",
+                                                "UIRate",
+                                                "PlaceholderLevel",
+                                                "OrvFWComponent"};
+    for (auto& c : e->Components()) {
+        if (kGame.count(c->TypeName()))
+            return false;
+    }
+    for (auto& ch : e->Children()) {
+        if (!OnlyEngineComponents(ch.get()))
+            return false;
+    }
+    return true;
+}
+
+TEST(ShippedLayouts, MutatedCopiesEitherBuildOrFailWithAnErrorNamingTheFile) {
+    tw::Engine engine;
+    tw::RegisterCoreComponents();
+    tw::RegisterGameComponents();
+    tw::RegisterDemoComponents();
+    tw::RegisterRuntimeComponents();
+    tw::sdl::InstallAssetProviders();
+    tw::Layouts::ClearCache();
+    const auto shipped = ReadShippedLayouts();
+    ASSERT_GT(shipped.size(), 5u);
+
+    // Trees of engine components also go through their lifecycle, a few
+    // frames and a drawing, where out-of-range values would bite.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 216, 384, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdlRenderer, nullptr) << SDL_GetError();
+    auto renderer = std::make_unique<tw::sdl::Renderer>(sdlRenderer);
+    const auto mapping = tw::ScreenMapping::Fit(216, 384);
+
+    auto previousLevel = spdlog::get_level();
+    spdlog::set_level(spdlog::level::off);  // thousands of expected complaints
+    Mutator mutator(20240611);
+    int built = 0, failed = 0, ran = 0;
+    constexpr int kMutations = 3000;
+    for (int i = 0; i < kMutations; ++i) {
+        const ShippedLayout& source =
+            shipped[static_cast<size_t>(mutator.Pick(static_cast<int>(shipped.size())))];
+        Json::Value doc = source.doc;
+        const std::string self = source.file.substr(0, source.file.size() - 5);
+        for (int k = 0, n = 1 + mutator.Pick(3); k < n; ++k) mutator.Mutate(doc, self);
+
+        std::string error;
+        auto root = tw::Layouts::Build(doc, source.file, &error);
+        if (!root) {
+            ++failed;
+            EXPECT_EQ(error.rfind(source.file + ": ", 0), 0u)
+                << "mutation " << i << " of " << source.file << ": " << error;
+            continue;
+        }
+        ++built;
+        EXPECT_TRUE(error.empty()) << error;
+        if (!OnlyEngineComponents(root.get()))
+            continue;
+        ++ran;
+        tw::Element* placed = engine.Root()->AddChild(root);
+        placed->RunCreate();
+        engine.Step(1.0f / 60);
+        engine.Step(1.0f / 60);
+        renderer->DrawTree(engine.Root(), mapping);
+        tw::Element::Destroy(placed);
+        engine.Step(1.0f / 60);
+    }
+    spdlog::set_level(previousLevel);
+    renderer.reset();
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_FreeSurface(surface);
+
+    // Both outcomes must be common, or the mutations test nothing.
+    EXPECT_GT(built, kMutations / 10) << failed << " failed";
+    EXPECT_GT(failed, kMutations / 10) << built << " built";
+    EXPECT_GT(ran, kMutations / 20);
 }
 
 }  // namespace

@@ -104,6 +104,34 @@ TEST(SdlRenderer, ATexturedPictureRotatesToo) {
     EXPECT_TRUE(IsRed(t.At(0, 50)));
 }
 
+TEST(SdlRenderer, AHugePictureIsDrawnWhereItCoversTheTarget) {
+    // The software renderer scales through a temporary picture of the whole
+    // destination; a million units square would need terabytes.
+    struct Case {
+        const char* what;
+        Vec2 size;
+        float rotation;
+    };
+    const Case cases[] = {
+        {"axis-aligned", {1e6f, 1e6f}, 0},
+        {"rotated", {1e6f, 1e6f}, 30},
+        {"a long thin strip", {1e9f, 60}, 0},
+    };
+    for (const auto& c : cases) {
+        Engine engine;
+        Target t;
+        Element* e = engine.Root()->CreateChild("huge");
+        e->SetSize(c.size);
+        e->SetLocalPosition({c.size.x * 0.25f, 0, 0});  // off centre: it crosses the edges
+        e->SetLocalRotation(c.rotation);
+        e->AddComponent<RawImage>()->CreateTexture(4, 4)->Fill({255, 0, 0, 255});
+        t.Draw(engine.Root());
+        EXPECT_TRUE(IsRed(t.At(0, 0))) << c.what;
+        EXPECT_TRUE(IsRed(t.At(-150, 20))) << c.what;
+        EXPECT_EQ(t.renderer().stats().pictures, 1) << c.what;
+    }
+}
+
 TEST(SdlRenderer, GroupAlphaMultipliesDownTheSubtree) {
     struct Case {
         float outer, inner;

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/GridLayout.h"
 #include "engine/ScrollRect.h"
 #include "ui_fixture.h"
@@ -164,6 +166,41 @@ TEST_F(Grid, RearrangesWhenChildrenChangeButLeavesHandMovedChildren) {
     Frames(1);
     EXPECT_FLOAT_EQ(c2->LocalPosition().x, -150) << "sibling order is the cell order";
     EXPECT_FLOAT_EQ(g->Find("added")->LocalPosition().x, 50);
+}
+
+TEST_F(Grid, ExtremeCountsAndCellsStillGiveAGridOfTheChildren) {
+    // Counts and cells far past what five children can use.
+    struct Case {
+        const char* what;
+        C constraint;
+        int count;
+        Vec2 cell;
+        int columns, rows;
+    };
+    const Case cases[] = {
+        {"the largest column count", C::FixedColumnCount, 2147483647, {10, 10}, 5, 1},
+        {"the largest row count", C::FixedRowCount, 2147483647, {10, 10}, 1, 5},
+        {"a cell too thin to count", C::Flexible, 1, {1e-30f, 10}, 5, 1},
+        {"a cell of negative width", C::Flexible, 1, {-50, 10}, 1, 5},
+    };
+    for (const auto& c : cases) {
+        GridLayout* grid = MakeGrid(5);
+        grid->constraint = c.constraint;
+        grid->constraintCount = c.count;
+        grid->cellSize = c.cell;
+        Frames(1);
+        int columns = 0, rows = 0;
+        grid->GridSize(&columns, &rows);
+        EXPECT_EQ(columns, c.columns) << c.what;
+        EXPECT_EQ(rows, c.rows) << c.what;
+        Element* g = grid->element();
+        for (size_t i = 0; i < 5; ++i) {
+            Vec3 p = g->Child(i)->LocalPosition();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << c.what << " child " << i;
+        }
+        Element::Destroy(g);
+        Frames(1);
+    }
 }
 
 // --- ScrollRect --------------------------------------------------------------------

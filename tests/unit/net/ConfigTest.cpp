@@ -116,7 +116,18 @@ TEST(Config, AMissingOrBrokenFileIsAnErrorWithTheDevelopmentValuesKept) {
     EXPECT_FALSE(Config::LoadFile(dir + "/config/none.json", c, error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
 
-    const char* broken[] = {
+    // A valid file whose last two numbers a case replaces.
+    auto withNumbers = [](const std::string& offset, const std::string& platform) {
+        return R"({"signingKey":"tw-dev-key-0123456789","loginVersionText":"twdev2026",
+            "chatroom":"","onlineUrl":"http://h/online/","mainUrl":"http://h/main/",
+            "serverUrl":"http://h/game/s1/","orderUrl":"http://h/order/",
+            "staticUrl":"http://h/static/","connectivityUrl":"","appId":"a","appVersion":"1",
+            "timeOffset":)" +
+               offset + R"(,"platform":)" + platform + "}";
+    };
+    std::ofstream(dir + "/config/server.json") << withNumbers("4321", "11");
+    ASSERT_TRUE(Config::LoadFile(dir + "/config/server.json", c, error)) << error;
+    const std::string broken[] = {
         "{not json",
         "[1,2]",
         R"({"signingKey":"short","timeOffset":4321,"loginVersionText":"twdev2026","chatroom":"",
@@ -124,8 +135,11 @@ TEST(Config, AMissingOrBrokenFileIsAnErrorWithTheDevelopmentValuesKept) {
             "orderUrl":"http://h/order/","staticUrl":"http://h/static/","connectivityUrl":"",
             "appId":"a","appVersion":"1","platform":11})",
         R"({"signingKey":"tw-dev-key-0123456789","timeOffset":"4321","loginVersionText":"twdev2026"})",
+        std::string(1000, '['),
+        withNumbers("4321", "99999999999"),
+        withNumbers("18446744073709551615", "11"),
     };
-    for (const char* text : broken) {
+    for (const std::string& text : broken) {
         std::ofstream(dir + "/config/server.json") << text;
         error.clear();
         EXPECT_FALSE(Config::LoadFile(dir + "/config/server.json", c, error)) << text;

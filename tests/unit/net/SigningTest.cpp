@@ -93,6 +93,11 @@ TEST(CheckAnswer, RefusesMalformedAnswersWithTheirFault) {
         {MakeAnswer("{code:1", 5, kKey), AnswerFault::Json},
         {MakeAnswer("42", 5, kKey), AnswerFault::Json},
         {MakeAnswer("\"text\"", 5, kKey), AnswerFault::Json},
+        {MakeAnswer(std::string(1000, '{'), 5, kKey), AnswerFault::Json},
+        {MakeAnswer(std::string(1000, '[') + std::string(1000, ']'), 5, kKey), AnswerFault::Json},
+        {MakeAnswer("{\"code\":1,\"list\":" + std::string(300, '[') + std::string(300, ']') + "}",
+                    5, kKey),
+         AnswerFault::Json},
     };
     for (const auto& c : cases) {
         AnswerFault fault;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/Files.h"
 #include "sdk/OrvenaSettings.h"
@@ -72,6 +73,9 @@ TEST_F(SdkSettings, TextOverridesGivenMembersAndKeepsDefaultsForBadOnes) {
     EXPECT_FALSE(OrvenaSettings::FromJsonText("[1]", &s, &error));
     EXPECT_FALSE(OrvenaSettings::FromJsonText("{oops", &s, &error));
     EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(OrvenaSettings::FromJsonText(std::string(1000, '{'), &s, &error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
 }
 
 TEST_F(SdkSettings, AppIdAtAnIndexOutsideTheListIsEmpty) {

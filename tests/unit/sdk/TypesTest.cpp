@@ -2,6 +2,8 @@
 
 #include <json/json.h>
 
+#include <string>
+
 #include "sdk/OrvenaApp.h"
 #include "sdk/OrvenaSettings.h"
 #include "sdk/OrvenaTypes.h"
@@ -62,13 +64,15 @@ TEST(SdkRecords, CashOutListParsesAndRejectsWrongTypes) {
     EXPECT_EQ(ok->list[1].gold, 0);
 
     struct Case {
-        const char* text;
+        std::string text;
     } bad[] = {{"not json"},
                {"[1,2]"},
                {"{\"list\":3}"},
                {"{\"list\":[1]}"},
                {"{\"list\":[{\"gold\":\"many\"}]}"},
-               {"{\"list\":[{\"amount\":\"1\"}]}"}};
+               {"{\"list\":[{\"amount\":\"1\"}]}"},
+               {"{\"list\":" + std::string(1000, '[') + std::string(1000, ']') + "}"},
+               {"{\"list\":[{\"gold\":99999999999}]}"}};
     for (const auto& c : bad) {
         std::string error;
         EXPECT_FALSE(ParseCashOutResponse(c.text, &error).has_value()) << c.text;
