@@ -2,8 +2,12 @@
 // then every file of the catalogue through the list the build generates from
 // the files it finds (RegisterCatalogue).
 
+#include "levels/toolkit/HoleMasks.h"
+#include "levels/toolkit/ItemDrags.h"
 #include "levels/toolkit/Level.h"
 #include "levels/toolkit/PlaceholderLevel.h"
+#include "levels/toolkit/PuzzleContent.h"
+#include "levels/toolkit/Tomove.h"
 
 namespace tw {
 
@@ -12,6 +16,11 @@ void RegisterCatalogue();
 
 void RegisterLevelComponents() {
     RegisterLevelType<PlaceholderLevel>("PlaceholderLevel");
+    RegisterLevelType<ItemDrags>("ItemDrags");
+    RegisterLevelType<PuzzleContent>("PuzzleContent");
+    RegisterLevelType<Tomove>("Tomove");
+    RegisterLevelType<HollowOutMask>("HollowOutMask");
+    RegisterLevelType<ImageWithHole>("ImageWithHole");
     RegisterCatalogue();
 }
 

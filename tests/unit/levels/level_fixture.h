@@ -1,0 +1,53 @@
+#pragma once
+// A game with one level screen of a test's own: its layout is written into the
+// test's asset folder, the order holds only it, and the pointer helpers feed
+// the same input queue the window does, one event per frame.
+
+#include <string>
+
+#include "engine/Input.h"
+#include "levels/toolkit/Level.h"
+#include "unit/spine/game_fixture.h"
+
+namespace tw::test {
+
+class LevelTest : public GameTest {
+protected:
+    LevelTest() { RegisterLevelComponents(); }
+
+    /// Writes "Prefabs/Level/UILevel<number>" and opens it as position 1.
+    void OpenLevel(double number, const std::string& rootJson) {
+        const std::string name = "UILevel" + std::to_string(static_cast<int>(number));
+        Layout("Prefabs/Level/" + name, R"({ "format": 1, "root": )" + rootJson + " }");
+        Stored(1, {number});
+        Launch();
+        ui->OpenLevel(1);
+        Frames(1);
+        level = dynamic_cast<Level*>(ui->GetUI(name));
+    }
+
+    Element* Find(const std::string& path) const {
+        return level ? level->element()->Find(path) : nullptr;
+    }
+
+    void Pointer(PointerAction action, Vec2 world, int finger = 0) {
+        engine.input().QueuePointer(
+            {action, finger, engine.input().mapping().WorldToScreen(world)});
+        Frames(1);
+    }
+    void Down(Vec2 world, int finger = 0) { Pointer(PointerAction::Down, world, finger); }
+    void Move(Vec2 world, int finger = 0) { Pointer(PointerAction::Move, world, finger); }
+    void Up(Vec2 world, int finger = 0) { Pointer(PointerAction::Up, world, finger); }
+    /// Press at from, move in steps to to, release there.
+    void DragTo(Vec2 from, Vec2 to, int steps = 10) {
+        Down(from);
+        for (int i = 1; i <= steps; ++i) {
+            Move(from + (to - from) * (static_cast<float>(i) / steps));
+        }
+        Up(to);
+    }
+
+    Level* level = nullptr;
+};
+
+}  // namespace tw::test

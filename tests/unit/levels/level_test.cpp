@@ -1,0 +1,132 @@
+// What every level shares: the box test, the once-only success report, misses,
+// drags in three styles and a layout that lacks a part.
+
+#include "engine/Image.h"
+#include "level_fixture.h"
+#include "levels/toolkit/Drag.h"
+#include "support/LogCapture.h"
+
+namespace tw::test {
+namespace {
+
+TEST(BoxTest, TheBorderCountsAsInside) {
+    struct Case {
+        Vec3 p;
+        float a, b;
+        bool inside;
+    };
+    const Vec3 t{100, -200, 0};
+    const Case cases[] = {
+        {{100, -200, 0}, 50, 50, true},     {{150, -150, 0}, 50, 50, true},
+        {{50, -250, 0}, 50, 50, true},      {{150.5f, -200, 0}, 50, 50, false},
+        {{100, -149.5f, 0}, 50, 50, false}, {{200, -400, 0}, 100, 200, true},
+        {{201, -400, 0}, 100, 200, false},  {{100, -401, 0}, 100, 200, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Level::Within(c.p, t, c.a, c.b), c.inside)
+            << c.p.x << "," << c.p.y << " within (" << c.a << ", " << c.b << ")";
+    }
+}
+
+TEST(DragStyles, EachStyleSetsItsElementAtItsPlaceAboveTheFinger) {
+    const Vec3 finger{10, 20, 0};
+    EXPECT_EQ(FollowPosition(DragStyle::Exact, finger), Vec3(10, 20, 0));
+    EXPECT_EQ(FollowPosition(DragStyle::Raised, finger), Vec3(10, 120, 0));
+    EXPECT_EQ(FollowPosition(DragStyle::Item, finger), Vec3(10, 170, 0));
+}
+
+/// A level with one draggable chip that wins on the target and misses elsewhere.
+class UILevel901 final : public Level {
+public:
+    TW_COMPONENT(UILevel901)
+    Part<Element> chip{this, "Content/chip"};
+    Part<Element> trsTarget{this, "Content/trsTarget"};
+    int presses = 0;
+    void Wire() override {
+        Drag(chip.element(), DragStyle::Exact)
+            .OnPress([this](const DragEvent&) { ++presses; })
+            .OnDrop([this](const DragEvent& drop) {
+                if (!Within(chip.element(), trsTarget.element(), 50)) {
+                    return drop.Miss();
+                }
+                Solve(drop.pointer);
+            });
+    }
+};
+
+constexpr const char* kChipLevel = R"({ "name": "UILevel901", "size": [1080, 1920],
+    "components": [ { "type": "UILevel901" } ],
+    "children": [ { "name": "Content", "size": [1080, 1920], "children": [
+        { "name": "chip", "pos": [0, -400], "size": [120, 120],
+          "components": [ { "type": "Image" } ] },
+        { "name": "trsTarget", "pos": [0, 300], "size": [10, 10] } ] } ] })";
+
+class ChipLevel : public LevelTest {
+protected:
+    ChipLevel() { ComponentRegistry::Instance().Add<UILevel901>("UILevel901"); }
+    UILevel901* chip() { return static_cast<UILevel901*>(level); }
+};
+
+TEST_F(ChipLevel, AMissReturnsTheChipAndCountsEachTime) {
+    OpenLevel(901, kChipLevel);
+    ASSERT_NE(level, nullptr);
+    DragTo({0, -400}, {300, 0});
+    EXPECT_EQ(Find("Content/chip")->Position(), Vec3(0, -400, 0)) << "back at its start";
+    DragTo({0, -400}, {-300, 0});
+    EXPECT_EQ(CountTraced("wrong 300 0") + CountTraced("wrong -300 0"), 2);
+    EXPECT_EQ(ui->curLevelFaultsTimes, 2);
+}
+
+TEST_F(ChipLevel, SuccessIsReportedOnceAndTheLevelThenIgnoresTheFinger) {
+    OpenLevel(901, kChipLevel);
+    ASSERT_NE(level, nullptr);
+    DragTo({0, -400}, {40, 340});
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 40 340 2"});
+    EXPECT_TRUE(level->Solved());
+    // However often the rules would find it solved again, nothing more is reported.
+    level->Solve({0, 0, 0});
+    level->Miss({0, 0, 0});
+    const int pressesBefore = chip()->presses;
+    DragTo({40, 340}, {500, 500});
+    EXPECT_EQ(TracedKind("correct").size(), 1u);
+    EXPECT_TRUE(TracedKind("wrong").empty());
+    EXPECT_EQ(chip()->presses, pressesBefore) << "a solved level took a press";
+}
+
+TEST_F(ChipLevel, ASecondFingerCannotTakeOrDropTheHeldChip) {
+    OpenLevel(901, kChipLevel);
+    ASSERT_NE(level, nullptr);
+    Down({0, -400}, 0);
+    Move({0, -300}, 0);
+    Down({0, -300}, 1);  // lands on the held chip
+    Move({400, 400}, 1);
+    Up({400, 400}, 1);
+    EXPECT_EQ(Find("Content/chip")->Position(), Vec3(0, -300, 0));
+    EXPECT_TRUE(TracedKind("wrong").empty()) << "the other finger's release was a drop";
+    Up({0, -300}, 0);
+    EXPECT_EQ(TracedKind("wrong").size(), 1u);
+}
+
+TEST_F(ChipLevel, TheLevelKnowsItsPlaceAndItsSheet) {
+    OpenLevel(901, kChipLevel);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->place().position, 1);
+    EXPECT_EQ(level->place().number, 901);
+    EXPECT_EQ(level->LevelSprite("face2"), (SpriteRef{"Atlas/Level901", "face2"}));
+}
+
+TEST_F(ChipLevel, ALayoutWithoutAPartOpensThePlaceholderAndNamesWhatIsMissing) {
+    std::string broken = kChipLevel;
+    broken.replace(broken.find("\"trsTarget\""), 11, "\"elsewhere\"");
+    LogLines log;
+    OpenLevel(901, broken);
+    EXPECT_EQ(level, nullptr) << "the broken level is the one open";
+    UIBase* open = ui->GetUI("UILevel901");
+    ASSERT_NE(open, nullptr) << "the player has no level";
+    EXPECT_NE(std::string(open->TypeName()), "UILevel901");
+    EXPECT_EQ(log.With({"Prefabs/Level/UILevel901", "Content/trsTarget: no element"}).size(), 1u);
+    EXPECT_EQ(CountTraced("open UILevel901"), 1) << "the broken screen was shown before";
+}
+
+}  // namespace
+}  // namespace tw::test
