@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one scenario: the parts NAME.1.script, NAME.2.script, ... in order, each as a
 # separate start of the game on the same data folder (a quit and a relaunch), and
-# checks each part's trace against NAME.N.expect.
+# checks each part's trace against NAME.N.expect. A scenario of one start may be
+# written NAME.script with NAME.expect (the levels' scripted solutions and misses).
 #
 # Script header lines (before the first command):
 #   # args: --locale zh-Hant-TW --gender 1     command-line options of this start
@@ -25,9 +26,16 @@ data=$(mktemp -d "${TMPDIR:-/tmp}/tw-scenario-$name-XXXXXX")
 trap 'rm -rf "$data"' EXIT
 status=0
 part=1
-while [ -f "$dir/$name.$part.script" ]; do
-  script="$dir/$name.$part.script"
-  expect="$dir/$name.$part.expect"
+single=0
+[ -f "$dir/$name.script" ] && single=1
+while { [ $single -eq 1 ] && [ $part -eq 1 ]; } || [ -f "$dir/$name.$part.script" ]; do
+  if [ $single -eq 1 ]; then
+    script="$dir/$name.script"
+    expect="$dir/$name.expect"
+  else
+    script="$dir/$name.$part.script"
+    expect="$dir/$name.$part.expect"
+  fi
   args=$(sed -n 's/^# args: //p' "$script" | head -1)
   # No server answers unless a scenario names one: every call fails as without network.
   case " $args " in *" --server "*) ;; *) args="$args --server http://127.0.0.1:9/" ;; esac
@@ -81,6 +89,7 @@ while [ -f "$dir/$name.$part.script" ]; do
     exit $status
   fi
   part=$((part + 1))
+  [ $single -eq 1 ] && break
 done
 if [ $part -eq 1 ]; then
   echo "scenario $name has no parts"; exit 1

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Sprites.h"
 #include "spine/GameContext.h"
+#include "spine/UIBase.h"
 
 namespace {
 
@@ -351,6 +353,77 @@ TEST(ShippedLayouts, MutatedCopiesEitherBuildOrFailWithAnErrorNamingTheFile) {
     EXPECT_GT(built, kMutations / 10) << failed << " failed";
     EXPECT_GT(failed, kMutations / 10) << built << " built";
     EXPECT_GT(ran, kMutations / 20);
+}
+
+// A level screen's rules name the elements they need (its parts); a layout that
+// lacks one fails here with the file and what is missing, not in a player's hands.
+TEST(ShippedLayouts, EveryLevelLayoutHasEveryPartItsRulesNeed) {
+    tw::Engine engine;
+    tw::RegisterCoreComponents();
+    tw::RegisterGameComponents();
+    tw::RegisterRuntimeComponents();
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(TW_SOURCE_DIR) / "assets";
+    int levels = 0;
+    for (auto& entry : fs::directory_iterator(assets / "Prefabs" / "Level")) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || stem.rfind("UILevel", 0) != 0) {
+            continue;
+        }
+        const std::string path = "Prefabs/Level/" + stem;
+        std::string error;
+        tw::Element* screen = tw::Layouts::Instantiate(path, engine.Root(), &error);
+        ASSERT_NE(screen, nullptr) << path << ": " << error;
+        auto* ui = screen->GetComponent<tw::UIBase>();
+        ASSERT_NE(ui, nullptr) << path << " has no screen component";
+        std::string missing;
+        for (const auto& m : ui->MissingParts()) {
+            missing += "\n  " + m;
+        }
+        EXPECT_TRUE(ui->Complete()) << path << ".json lacks:" << missing;
+        tw::Element::Destroy(screen);
+        ++levels;
+    }
+    EXPECT_GT(levels, 0);
+}
+
+// Every sprite a layout of the game names has its picture source, so nothing
+// draws as the missing-sprite checker (the demo layouts show that checker on
+// purpose).
+TEST(ShippedLayouts, EverySpriteALayoutNamesHasItsPictureSource) {
+    namespace fs = std::filesystem;
+    const fs::path art = fs::path(TW_SOURCE_DIR) / "assets" / "art";
+    std::vector<std::string> missing;
+    std::function<void(const Json::Value&, const std::string&)> walk =
+        [&](const Json::Value& v, const std::string& file) {
+            if (v.isObject()) {
+                for (const auto& key : v.getMemberNames()) {
+                    const Json::Value& item = v[key];
+                    if (key == "sprite" && item.isString() && !item.asString().empty()) {
+                        std::string ref = item.asString();
+                        const auto colon = ref.find(':');
+                        const fs::path source =
+                            colon == std::string::npos
+                                ? art / (ref + ".svg")
+                                : art / ref.substr(0, colon) / (ref.substr(colon + 1) + ".svg");
+                        if (!fs::exists(source)) {
+                            missing.push_back(file + ": " + ref);
+                        }
+                    }
+                    walk(item, file);
+                }
+            } else if (v.isArray()) {
+                for (const auto& item : v) walk(item, file);
+            }
+        };
+    for (const ShippedLayout& layout : ReadShippedLayouts()) {
+        if (layout.file.rfind("Prefabs/Demo/", 0) != 0) {
+            walk(layout.doc, layout.file);
+        }
+    }
+    std::string all;
+    for (const auto& m : missing) all += "\n  " + m;
+    EXPECT_TRUE(missing.empty()) << "sprites without a source:" << all;
 }
 
 }  // namespace
