@@ -15,27 +15,23 @@ namespace {
 const bool kRuntimeComponents = (RegisterRuntimeComponents(), true);
 }  // namespace
 
-bool SaveScreenshot(Engine& engine, const std::string& png, std::string* error) {
+SDL_Surface* RenderScene(Engine& engine, std::string* error) {
     (void)kRuntimeComponents;
-    auto fail = [&](const std::string& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (png.empty())
-        return fail("no file name for the screenshot");
     sdl::InstallAssetProviders();
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface)
-        return fail(std::string("cannot make a 1080x1920 picture: ") + SDL_GetError());
+    if (!surface) {
+        if (error)
+            *error = std::string("cannot make a 1080x1920 picture: ") + SDL_GetError();
+        return nullptr;
+    }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     if (!r) {
+        if (error)
+            *error = std::string("cannot start the software renderer: ") + SDL_GetError();
         SDL_FreeSurface(surface);
-        return fail(std::string("cannot start the software renderer: ") + SDL_GetError());
+        return nullptr;
     }
-    bool ok = true;
-    std::string why;
     {
         sdl::Renderer renderer(r);
         SDL_SetRenderDrawColor(r, 24, 24, 30, 255);
@@ -44,15 +40,24 @@ bool SaveScreenshot(Engine& engine, const std::string& png, std::string* error) 
         renderer.DrawDebug();
         SDL_RenderPresent(r);
     }
-    if (IMG_SavePNG(surface, png.c_str()) != 0) {
-        ok = false;
-        why = "cannot write " + png + ": " + IMG_GetError();
-    }
     SDL_DestroyRenderer(r);
+    return surface;
+}
+
+bool SaveScreenshot(Engine& engine, const std::string& png, std::string* error) {
+    if (png.empty()) {
+        if (error)
+            *error = "no file name for the screenshot";
+        return false;
+    }
+    SDL_Surface* surface = RenderScene(engine, error);
+    if (!surface)
+        return false;
+    const bool ok = IMG_SavePNG(surface, png.c_str()) == 0;
+    if (!ok && error)
+        *error = "cannot write " + png + ": " + IMG_GetError();
     SDL_FreeSurface(surface);
-    if (!ok)
-        return fail(why);
-    return true;
+    return ok;
 }
 
 }  // namespace tw

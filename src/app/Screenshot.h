@@ -5,11 +5,17 @@
 
 #include <string>
 
+struct SDL_Surface;
+
 namespace tw {
 
 class Engine;
 
 /// False with a reason when the picture cannot be drawn or written.
 bool SaveScreenshot(Engine& engine, const std::string& png, std::string* error);
+
+/// The scene drawn into a new 1080 x 1920 picture (the caller frees it with
+/// SDL_FreeSurface); null with a reason when it cannot be drawn.
+SDL_Surface* RenderScene(Engine& engine, std::string* error);
 
 }  // namespace tw

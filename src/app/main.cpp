@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
+#include "app/ContactSheet.h"
 #include "app/Desktop.h"
 #include "app/Options.h"
 #include "app/Runner.h"
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
     app.add_option("--classpath", o.classpath, "Class path of the JVM for --sdk jni");
     app.add_option("--attribution", o.attribution, "Stand-in attribution ADID,ORGANIC,NETWORK");
     app.add_option("--server", o.server, "Base URL of the game servers (ends with /)");
+    std::string contactSheet;
+    app.add_option("--contact-sheet", contactSheet,
+                   "With --headless: every level's first and solved frame in one PNG");
     CLI11_PARSE(app, argc, argv);
 
     if (!window.empty()) {
@@ -50,6 +54,9 @@ int main(int argc, char** argv) {
         }
         o.windowWidth = w;
         o.windowHeight = h;
+    }
+    if (o.headless && !contactSheet.empty()) {
+        return tw::MakeContactSheet(o, contactSheet);
     }
     if (o.headless) {
         return tw::RunHeadless(o);

@@ -229,3 +229,36 @@ TEST(ScriptRunner, NetWaitTakesOnlySecondsItsFrameCountHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContactSheet, LaysOutEachLevelsStartAndSolvedFrames) {
+    const auto png = std::filesystem::temp_directory_path() /
+                     ("tw_sheet_" + std::to_string(::getpid()) + ".png");
+    const std::string cmd = std::string(TINKERWIT_BIN) + " --headless --contact-sheet " +
+                            png.string() + " --order 1,5 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a level's scripted solution did not solve it";
+    // A PNG header with the sheet's size: 7 cells of 372 with margins, one row.
+    std::ifstream in(png, std::ios::binary);
+    std::string header(24, '\0');
+    in.read(header.data(), 24);
+    ASSERT_EQ(header.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(header[at]) << 24) |
+               (static_cast<unsigned char>(header[at + 1]) << 16) |
+               (static_cast<unsigned char>(header[at + 2]) << 8) |
+               static_cast<unsigned char>(header[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 2796u);
+    EXPECT_EQ(be32(20), 420u);
+    std::filesystem::remove(png);
+
+    const int bad = std::system((std::string(TINKERWIT_BIN) +
+                                 " --headless --contact-sheet /dev/null --order 18 2>/dev/null")
+                                    .c_str());
+    EXPECT_EQ(WEXITSTATUS(bad), 1) << "a level number outside the order";
+}
+
+}  // namespace
