@@ -152,12 +152,43 @@ std::vector<SDL_Vertex> ClipToTarget(std::vector<SDL_Vertex> poly, float w, floa
     return poly;
 }
 
+/// Marks (as user data) the textures whose every pixel is opaque.
+char kOpaqueTexture;
+
+/// A picture without a single see-through pixel (a background): drawn at full
+/// alpha it needs no blending, which the software renderer does far faster.
+bool FullyOpaque(SDL_Surface* surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format))
+        return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb)
+        return false;
+    bool opaque = SDL_LockSurface(argb) == 0;
+    for (int y = 0; opaque && y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
 /// Draws the part src of a texture (texture pixels, top-left origin) over the
 /// local rectangle (x, y, w, h) through m.
 void DrawQuad(SDL_Renderer* r, SDL_Texture* tex, SDL_FRect src, int texW, int texH,
               const Affine2& m, float x, float y, float w, float h, SDL_Color c) {
     if (w == 0 || h == 0 || c.a == 0)
         return;
+    if (tex && SDL_GetTextureUserData(tex) == &kOpaqueTexture) {
+        // Copied straight at full alpha (the same pixels as blending), blended when faded.
+        SDL_SetTextureBlendMode(tex, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
     SDL_Vertex v[4];
     QuadVertices(src, texW, texH, m, x, y, w, h, c, v);
     for (const SDL_Vertex& corner : v) {
@@ -565,10 +596,12 @@ Renderer::SpriteTexture* Renderer::Sprite(const SpriteRef& sprite) {
         if (!surface)
             error = IMG_GetError();
     }
+    bool opaque = false;
     if (surface) {
         st.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         st.width = surface->w;
         st.height = surface->h;
+        opaque = FullyOpaque(surface);
         SDL_FreeSurface(surface);
     }
     if (!st.texture) {
@@ -582,6 +615,8 @@ Renderer::SpriteTexture* Renderer::Sprite(const SpriteRef& sprite) {
             return nullptr;
     } else {
         SDL_SetTextureBlendMode(st.texture, SDL_BLENDMODE_BLEND);
+        if (opaque)
+            SDL_SetTextureUserData(st.texture, &kOpaqueTexture);
         // Smooth when a tween scales it; unscaled copies are not filtered anyway.
         SDL_SetTextureScaleMode(st.texture, SDL_ScaleModeLinear);
     }

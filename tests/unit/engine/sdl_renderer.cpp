@@ -237,6 +237,29 @@ TEST(SdlRenderer, AMaskShowsItsSubtreeOnlyWithinItsPicture) {
     EXPECT_EQ(t.renderer().stats().masks, 1);
 }
 
+TEST(SdlRenderer, AnOpaquePictureIsCopiedWholeAndStillFadesWhenFaded) {
+    // Opaque pictures skip blending at full alpha; a faded one must still blend.
+    sdl::InstallAssetProviders();
+    Engine engine;
+    Target t;
+    Element* bg = engine.Root()->CreateChild("bg");
+    bg->SetSize({400, 400});
+    auto* image = bg->AddComponent<Image>();
+    image->sprite = {"Image/DemoBackground", ""};
+    t.Draw(engine.Root());
+    const Rgba full = t.At(0, 0);
+    ASSERT_GT(full.r + full.g + full.b, 150) << "the picture did not draw";
+    image->color.a = 0.5f;
+    t.Draw(engine.Root());
+    const Rgba half = t.At(0, 0);
+    EXPECT_NEAR(half.r, full.r / 2, 3);
+    EXPECT_NEAR(half.g, full.g / 2, 3);
+    EXPECT_NEAR(half.b, full.b / 2, 3);
+    image->color.a = 1;
+    t.Draw(engine.Root());
+    EXPECT_EQ(t.At(0, 0).r, full.r) << "back at full alpha it is the same picture";
+}
+
 TEST(SdlRenderer, AMissingSpriteDrawsAPlaceholderInsteadOfNothing) {
     sdl::InstallAssetProviders();
     Engine engine;
