@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core_fixture.h"
+#include "engine_fixture.h"
 #include "support/LogCapture.h"
 
 namespace tw::test {

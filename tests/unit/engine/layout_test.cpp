@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core_fixture.h"
+#include "engine_fixture.h"
 #include "engine/Files.h"
 
 namespace tw::test {

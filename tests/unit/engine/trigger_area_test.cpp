@@ -1,6 +1,6 @@
 #include "engine/TriggerArea.h"
 
-#include "ui_fixture.h"
+#include "controls_fixture.h"
 
 namespace tw::test {
 namespace {

@@ -1,6 +1,6 @@
 #include <json/value.h>
 
-#include "core_fixture.h"
+#include "engine_fixture.h"
 #include "engine/Layout.h"
 
 namespace tw::test {

@@ -1,6 +1,6 @@
 // A control that cannot be used shows it: its picture takes the disabled tint.
 
-#include "core_fixture.h"
+#include "engine_fixture.h"
 #include "engine/Controls.h"
 #include "engine/Image.h"
 

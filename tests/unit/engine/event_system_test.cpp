@@ -1,4 +1,4 @@
-#include "core_fixture.h"
+#include "engine_fixture.h"
 #include "engine/EventSystem.h"
 
 namespace tw::test {

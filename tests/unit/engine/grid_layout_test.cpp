@@ -2,7 +2,7 @@
 
 #include "engine/GridLayout.h"
 #include "engine/ScrollRect.h"
-#include "ui_fixture.h"
+#include "controls_fixture.h"
 
 namespace tw::test {
 namespace {

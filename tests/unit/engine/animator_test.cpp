@@ -4,7 +4,7 @@
 
 #include "engine/Image.h"
 #include "engine/Layout.h"
-#include "ui_fixture.h"
+#include "controls_fixture.h"
 
 namespace tw::test {
 namespace {

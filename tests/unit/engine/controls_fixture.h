@@ -2,7 +2,7 @@
 // Helpers shared by the UI component tests: taps and drags through the real
 // pointer dispatcher, and elements that the pointer can hit.
 
-#include "core_fixture.h"
+#include "engine_fixture.h"
 #include "engine/Image.h"
 
 namespace tw::test {

@@ -1,7 +1,7 @@
 #include "engine/Controls.h"
 
 #include "engine/Text.h"
-#include "ui_fixture.h"
+#include "controls_fixture.h"
 
 namespace tw::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/RawImage.h"
 #include "engine/Text.h"
 #include "engine/TriggerArea.h"
-#include "ui_fixture.h"
+#include "controls_fixture.h"
 
 namespace tw::test {
 namespace {

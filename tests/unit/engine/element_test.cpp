@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "core_fixture.h"
+#include "engine_fixture.h"
 
 namespace tw::test {
 namespace {
