@@ -18,9 +18,7 @@ void ItemBrainCoin::OnCreate() {
     if (Element* icon = item->Find("imgIcon")) {
         imgIcon = icon->GetComponent<Image>();
     }
-}
-
-void ItemBrainCoin::Start() {
+    // Wired at once: a copy made by the store buys from its very first frame.
     if (btnBuy) {
         Listen(btnBuy->onClick, [this] { Buy(); });
     }

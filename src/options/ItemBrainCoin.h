@@ -32,7 +32,6 @@ public:
     bool PurchasePending() const { return purchase_.Pending(); }
 
     void OnCreate() override;
-    void Start() override;
 
 private:
     PurchaseInFlight purchase_;
