@@ -65,6 +65,11 @@ void UIShop::Wire() {
     if (btnHome) {
         Listen(btnHome->onClick, [this] {
             if (UIManager* manager = UIManager::Instance()) {
+                // Home is the title screen alone: the settings the store may have been
+                // opened from would otherwise stay up over the next level.
+                if (manager->GetUIActive(std::string(UIName::UISetting))) {
+                    manager->CloseUI(std::string(UIName::UISetting), false);
+                }
                 manager->OpenUI(std::string(UIName::UIHome), true);
                 manager->DestroyUI(this);
             }

@@ -117,6 +117,19 @@ TEST_F(Store, AnAnswerAfterTheStoreIsGoneCreditsOnceAndTouchesNoScreen) {
     EXPECT_EQ(CountTraced("toast \"Topup Successfully\" 1"), 1);
 }
 
+TEST_F(Store, HomeFromAStoreOpenedOverTheSettingsLeavesTheTitleScreenAlone) {
+    Launch();
+    ui->OpenUI("UISetting", true);
+    Frames(1);
+    UIShop* shop = OpenStore();
+    ASSERT_NE(shop, nullptr);
+    Click(shop->btnHome->element());
+    Frames(1);
+    EXPECT_TRUE(ui->GetUIActive("UIHome"));
+    EXPECT_FALSE(ui->GetUIActive("UISetting"));
+    EXPECT_FALSE(ui->GetUIIsOpened("UIShop"));
+}
+
 TEST_F(Store, AVipPlayerSeesTheVipButtonDisabledAndThePacksAvailable) {
     Launch();
     record().isVip = true;
