@@ -204,7 +204,10 @@ void AudioManager::Play(int index, const std::string& audioName, std::optional<f
         source->Stop();
     }
     source->Play();
-    Trace::Emit("sound", audioName);
+    // The trace lists what the player hears: closed effects play at volume 0.
+    if (source->volume > 0) {
+        Trace::Emit("sound", audioName);
+    }
 }
 
 void AudioManager::PlayBGM() {

@@ -4,7 +4,8 @@
 // first two children carry the music and effect sources; the clips it knows
 // are the names listed in `audioList` ("Sound/" + name).
 //
-// Every effect played emits the trace line "sound NAME". Main thread only.
+// Every effect played where it can be heard (its source not at volume 0, as
+// after CloseAllAudio) emits the trace line "sound NAME". Main thread only.
 
 #include <deque>
 #include <map>

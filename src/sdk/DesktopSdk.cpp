@@ -374,7 +374,7 @@ bool DesktopSdk::FinishRewardAd(std::string* error) {
     return true;
 }
 
-bool DesktopSdk::AnswerPurchase(bool confirm, std::string* error) {
+bool DesktopSdk::AnswerPurchase(bool confirm, std::string* error, const std::string& paidProduct) {
     std::function<void()> answer;
     {
         std::lock_guard lock(stateMutex_);
@@ -386,7 +386,8 @@ bool DesktopSdk::AnswerPurchase(bool confirm, std::string* error) {
         if (auto l = front.pay) {
             if (confirm) {
                 std::string code = "desktop-order-" + std::to_string(++orderCounter_);
-                answer = [l, code, product = front.state.productId] { l->onPayed(code, product); };
+                std::string product = paidProduct.empty() ? front.state.productId : paidProduct;
+                answer = [l, code, product] { l->onPayed(code, product); };
             } else {
                 answer = [l] { l->onError(-1, "cancelled by the player"); };
             }
@@ -446,13 +447,14 @@ bool DesktopSdk::ScriptCommand(const std::vector<std::string>& words, std::strin
         return arity(0, "close") && CloseOverlay(error);
     }
     if (cmd == "pay") {
-        if (!arity(1, "pay ok|fail")) {
-            return false;
-        }
-        if (words[2] != "ok" && words[2] != "fail") {
+        // "pay ok PRODUCT": the SDK confirms a product other than the one on the sheet.
+        if ((n != 1 && n != 2) || (words[2] != "ok" && words[2] != "fail")) {
             return Fail(error, "usage: sdk pay ok|fail");
         }
-        return AnswerPurchase(words[2] == "ok", error);
+        if (n == 2 && (words[2] != "ok" || words[3].empty())) {
+            return Fail(error, "usage: sdk pay ok PRODUCT (only a confirmation names a product)");
+        }
+        return AnswerPurchase(words[2] == "ok", error, n == 2 ? words[3] : std::string());
     }
     if (cmd == "attribution") {
         if (!arity(3, "attribution ADID ORGANIC NETWORK")) {

@@ -74,6 +74,7 @@ public:
 
     /// Performs a script line "sdk ..."; false with a reason when it cannot.
     ///   reward-ready 0|1, interstitial-ready 0|1, reward, close, pay ok|fail,
+    ///   pay ok PRODUCT (the confirmation names PRODUCT instead of the sheet's product),
     ///   attribution ADID ORGANIC NETWORK, login UID
     bool ScriptCommand(const std::vector<std::string>& words, std::string* error);
     /// Returns once every answer handed to the answer thread has run (and so posted what it
@@ -87,7 +88,10 @@ public:
     bool CloseOverlay(std::string* error = nullptr);
     /// Ends the rewarded ad now with its reward.
     bool FinishRewardAd(std::string* error = nullptr);
-    bool AnswerPurchase(bool confirm, std::string* error = nullptr);
+    /// Answers the front purchase sheet. A confirmation names the sheet's own product unless
+    /// `paidProduct` names another (an SDK that confirms the wrong product).
+    bool AnswerPurchase(bool confirm, std::string* error = nullptr,
+                        const std::string& paidProduct = "");
     bool CompleteLogin(const std::string& uid, std::string* error = nullptr);
 
     DesktopOverlayState Overlay() const;

@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+#include <memory>
+
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/EventName.h"
@@ -86,27 +89,42 @@ bool SdkFlows::ShowInterstitial(bool isVip, const std::string& eventName,
     return true;
 }
 
-Order SdkFlows::Purchase(const std::string& productId, std::function<void()> credit) {
+Order SdkFlows::Purchase(const std::string& productId, std::function<void()> credit,
+                         std::function<void()> ended) {
     Order order;
     order.productId = productId;
     order.user = tw::DataManager::Instance().playerData.UserName.Get();
     order.devOrderCode = OrvenaApp::GenerateOrderNo();
     order.devParams = "";
+    // An order credits once, however often the SDK confirms it, and ends once: at its
+    // confirmation or its error, whichever comes first.
+    auto credited = std::make_shared<std::atomic<bool>>(false);
+    auto endedOnce = std::make_shared<std::atomic<bool>>(false);
+    auto end = [endedOnce, ended] {
+        if (!endedOnce->exchange(true) && ended) {
+            ended();
+        }
+    };
     auto listener = OnPayListener::Create(
-        [ordered = order.productId, credit = std::move(credit)](std::string /*orderCode*/,
-                                                                std::string paidProduct) {
+        [ordered = order.productId, credit = std::move(credit), credited, end](
+            std::string /*orderCode*/, std::string paidProduct) {
             if (paidProduct != ordered) {
                 spdlog::warn("purchase: confirmation for {} ignored (this order is for {})",
                              paidProduct, ordered);
                 return;
             }
-            tw::EventManager::Dispatch([credit] {
+            if (credited->exchange(true)) {
+                spdlog::warn("purchase: {} was confirmed again; credited once only", ordered);
+                return;
+            }
+            tw::EventManager::Dispatch([credit, end] {
                 if (credit) {
                     credit();
                 }
+                end();
             });
         },
-        [](int32_t, std::string) {});
+        [end](int32_t, std::string) { tw::EventManager::Dispatch(end); });
     OrvenaApp::Pay(order, listener);
     return order;
 }

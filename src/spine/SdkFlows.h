@@ -54,9 +54,12 @@ public:
                                  const std::string& value);
 
     /// A purchase of productId for the player's UserName with a fresh order number. The
-    /// confirmation of exactly this product posts `credit` to the main thread; a confirmation
-    /// for another product and an error are ignored. Returns the order sent.
-    static Order Purchase(const std::string& productId, std::function<void()> credit);
+    /// first confirmation of exactly this product posts `credit` to the main thread (a
+    /// repeated one is ignored); a confirmation for another product and an error credit
+    /// nothing. `ended` (when given) is posted once, after the confirmation's credit or on
+    /// the error, whichever comes first: the order is over. Returns the order sent.
+    static Order Purchase(const std::string& productId, std::function<void()> credit,
+                          std::function<void()> ended = {});
 
     /// Login: the stored preference "guest" (default 1) picks GuestLogin, otherwise
     /// Login(false). Success posts `continuation(uid)`; failure does nothing.

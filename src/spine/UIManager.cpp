@@ -178,6 +178,11 @@ void UIManager::LaunchSequence() {
         } else {
             audio->StopBGM();
         }
+        // The effects follow the settings' sound switch from the first frame on: it shows
+        // on exactly when soundVolum > 0, so anything else starts closed.
+        if (!(Record().soundVolum > 0)) {
+            audio->CloseAllAudio();
+        }
     }
 
     if (Record().Gender != 0) {

@@ -454,6 +454,21 @@ TEST_F(JvmBridge, TwoPurchasesInARowEachCreditOnlyTheirOwnProduct) {
     EXPECT_EQ(credited, (std::vector<std::string>{"gold3", "gold0"}));
 }
 
+TEST_F(JvmBridge, AnOrderConfirmedTwiceCreditsOnceAndEndsOnce) {
+    int credits = 0;
+    int ended = 0;
+    SdkFlows::Purchase(
+        "com.tinkerwit.and.gold2", [&] { ++credits; }, [&] { ++ended; });
+    TakeCalls();
+    const char* sig = "(ILjava/lang/String;Ljava/lang/String;)V";
+    Control("answerPayed", sig, 0, Str("sdk-1"), Str("com.tinkerwit.and.gold2"));
+    Control("answerPayed", sig, 0, Str("sdk-1"), Str("com.tinkerwit.and.gold2"));
+    Control("answerPayError", "(ILjava/lang/String;)V", 0, Str("late error"));
+    DrainMainThread();
+    EXPECT_EQ(credits, 1);
+    EXPECT_EQ(ended, 1);
+}
+
 TEST_F(JvmBridge, LoginPicksGuestFromThePreference) {
     tw::Platform::Reset();
     // A folder of this test's own: preferences are written to disk.

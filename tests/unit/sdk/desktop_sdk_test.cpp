@@ -180,6 +180,31 @@ TEST_F(DesktopSdkTest, TwoPurchasesInARowEachCreditOnlyTheirOwnProduct) {
     EXPECT_EQ(TraceOf("sdk"), (std::vector<std::string>{"Pay gold0", "Pay gold3"}));
 }
 
+TEST_F(DesktopSdkTest, AnOrderEndsOnceAtItsOwnConfirmationOrItsError) {
+    std::vector<std::string> credited;
+    int ended = 0;
+    SdkFlows::Purchase(
+        "gold1", [&] { credited.push_back("gold1"); }, [&] { ++ended; });
+    EXPECT_TRUE(Script("sdk pay ok gold2"));
+    Drain();
+    EXPECT_TRUE(credited.empty()) << "a confirmation of another product credits nothing";
+    EXPECT_EQ(ended, 0) << "and is no answer to this order";
+
+    SdkFlows::Purchase(
+        "gold1", [&] { credited.push_back("gold1"); }, [&] { ++ended; });
+    EXPECT_TRUE(Script("sdk pay ok"));
+    Drain();
+    EXPECT_EQ(credited, std::vector<std::string>{"gold1"});
+    EXPECT_EQ(ended, 1);
+
+    SdkFlows::Purchase(
+        "gold1", [&] { credited.push_back("gold1"); }, [&] { ++ended; });
+    EXPECT_TRUE(Script("sdk pay fail"));
+    Drain();
+    EXPECT_EQ(credited.size(), 1u);
+    EXPECT_EQ(ended, 2) << "a cancelled sheet ends its order too";
+}
+
 TEST_F(DesktopSdkTest, CancelledPurchaseCreditsNothing) {
     std::vector<std::string> credited;
     SdkFlows::Purchase("gold1", [&] { credited.push_back("gold1"); });
@@ -348,6 +373,9 @@ TEST_F(DesktopSdkTest, BadScriptLinesSayWhy) {
         {"sdk interstitial-ready 2", "sdk interstitial-ready takes 0 or 1"},
         {"sdk pay", "usage: sdk pay ok|fail"},
         {"sdk pay yes", "usage: sdk pay ok|fail"},
+        {"sdk pay fail gold1", "usage: sdk pay ok PRODUCT (only a confirmation names a product)"},
+        {"sdk pay ok gold1 gold2", "usage: sdk pay ok|fail"},
+        {"sdk pay ok gold1", "no purchase is showing (none is)"},
         {"sdk close", "nothing is showing"},
         {"sdk reward 1", "usage: sdk reward"},
         {"sdk attribution a b", "usage: sdk attribution ADID ORGANIC NETWORK"},

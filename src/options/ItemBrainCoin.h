@@ -1,0 +1,40 @@
+#pragma once
+// One brain-power pack of the store: its amount, its price on the buy button
+// and a picture that grows with the pack. The store clones it once per pack;
+// the buy button buys the pack it shows (see options/StorePurchase.h).
+
+#include "engine/Component.h"
+#include "options/PricingTable.h"
+#include "options/StorePurchase.h"
+
+namespace tw {
+
+class Button;
+class Image;
+class Text;
+
+class ItemBrainCoin : public Component {
+public:
+    TW_COMPONENT(ItemBrainCoin)
+
+    Text* txtNum = nullptr;
+    Button* btnBuy = nullptr;
+    Text* txtCost = nullptr;
+    /// Optional: the pack's picture, "Atlas/UIMain:shopPack" + the row's place (1 to 4).
+    Image* imgIcon = nullptr;
+    /// The row shown; Id 0 until SetData.
+    Class_PricingTable classPricingTable;
+
+    /// Shows row: "X" + its brain power, "$" + its price.
+    void SetData(const Class_PricingTable& row);
+    /// What the buy button does: one purchase of the row's product at a time.
+    void Buy();
+    bool PurchasePending() const { return purchase_.Pending(); }
+
+    void OnCreate() override;
+
+private:
+    PurchaseInFlight purchase_;
+};
+
+}  // namespace tw

@@ -1,0 +1,213 @@
+#include "options/UISetting.h"
+
+#include <spdlog/spdlog.h>
+
+#include "audio/AudioManager.h"
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "data/EventName.h"
+#include "data/LanguageTable.h"
+#include "data/Tool.h"
+#include "engine/Controls.h"
+#include "engine/Element.h"
+#include "engine/Text.h"
+#include "options/PricingTable.h"
+#include "sdk/OrvenaApp.h"
+#include "sdk/OrvenaTypes.h"
+#include "spine/UIManager.h"
+#include "spine/UIName.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int kLanguageCount = 8;
+/// Effects volume the sound switch stores when turned on; music is stored as 1.
+constexpr float kSoundOnVolume = 0.7f;
+
+PlayerData& Record() {
+    return DataManager::Instance().playerData;
+}
+
+void SetText(Text* text, double id) {
+    if (text) {
+        text->SetText(Tool::GetLanguageStr(id));
+    }
+}
+
+}  // namespace
+
+std::string UISetting::LanguageMemberName(int language) {
+    static const char* const kNames[kLanguageCount] = {"CN",      "EN",      "TW",      "VN_TEST",
+                                                       "RU_TEST", "ES_TEST", "KR_TEST", "ID"};
+    return language >= 0 && language < kLanguageCount ? kNames[language] : "";
+}
+
+void UISetting::OnCreateUI() {
+    Element* root = element();
+    txtTitle = root->FindComponent<Text>("BG/bgTitle/txtTitle");
+    btnClose = root->FindComponent<Button>("BG/btnClose");
+    txtBrainPower = root->FindComponent<Text>("BG/bgBrainPower/txtBrainPower");
+    btnAddBrainPower = root->FindComponent<Button>("BG/bgBrainPower/btnAddBrainPower");
+    txtSound = root->FindComponent<Text>("BG/txtSound");
+    txtMusic = root->FindComponent<Text>("BG/txtMusic");
+    txtLanguage = root->FindComponent<Text>("BG/txtLanguage");
+    toggleSound = root->FindComponent<Toggle>("BG/toggleSound");
+    txtSoundOn = root->FindComponent<Text>("BG/toggleSound/On/txtSoundOn");
+    txtSoundOff = root->FindComponent<Text>("BG/toggleSound/Off/txtSoundOff");
+    toggleMusic = root->FindComponent<Toggle>("BG/toggleMusic");
+    txtMusicOn = root->FindComponent<Text>("BG/toggleMusic/On/txtMusicOn");
+    txtMusicOff = root->FindComponent<Text>("BG/toggleMusic/Off/txtMusicOff");
+    dropdownLanguage = root->FindComponent<Dropdown>("BG/dropdownLanguage");
+    if (Element* mask = root->Find("imgMask")) {
+        btnMask = mask->GetComponent<Button>();
+    }
+    if (Element* panel = root->Find("BG")) {
+        btnPanel = panel->GetComponent<Button>();
+    }
+}
+
+void UISetting::OnOpenUI() {
+    UpdateDropDownItem();
+    // The labels follow the record's language on every opening, not only after a pick.
+    SetLabels();
+    ShowBrainPower();
+    // Without notification: showing the record's state changes nothing.
+    if (toggleSound) {
+        toggleSound->SetIsOnWithoutNotify(Record().soundVolum > 0);
+    }
+    if (toggleMusic) {
+        toggleMusic->SetIsOnWithoutNotify(Record().musicVolum > 0);
+    }
+}
+
+void UISetting::Wire() {
+    if (btnClose) {
+        Listen(btnClose->onClick, [this] { DoCloseUI(); });
+    }
+    if (btnMask) {
+        Listen(btnMask->onClick, [this] {
+            if (dropdownLanguage && dropdownLanguage->IsExpanded()) {
+                dropdownLanguage->Hide();
+            } else {
+                DoCloseUI();
+            }
+        });
+    }
+    if (btnPanel) {
+        Listen(btnPanel->onClick, [this] {
+            if (dropdownLanguage) {
+                dropdownLanguage->Hide();
+            }
+        });
+    }
+    if (btnAddBrainPower) {
+        Listen(btnAddBrainPower->onClick, [] {
+            if (UIManager* manager = UIManager::Instance()) {
+                manager->OpenUI(std::string(UIName::UIShop), true);
+            }
+        });
+    }
+    if (toggleSound) {
+        Listen(toggleSound->onValueChanged, [this](bool on) { SetSound(on); });
+    }
+    if (toggleMusic) {
+        Listen(toggleMusic->onValueChanged, [this](bool on) { SetMusic(on); });
+    }
+    // Picks count only while the screen is shown; opening it selects without a pick.
+    if (dropdownLanguage) {
+        ListenWhileActive(dropdownLanguage->onValueChanged, [this](int index) { Change(index); });
+    }
+    Listen(OnBus(EventName::OnLanguageChange), [this] { OnLanguageChange(); });
+    // A purchase in the store opened from here shows at once.
+    ListenWhileActive(OnBus(EventName::OnPlayerDataChange), [this] { ShowBrainPower(); });
+}
+
+int UISetting::CurrentLanguage() const {
+    const int language = static_cast<int>(Record().curLanguage.Get());
+    if (language < 0 || language >= kLanguageCount) {
+        spdlog::warn("UISetting: the record's language {} is none of the eight; English is shown",
+                     language);
+        return static_cast<int>(Language::EN);
+    }
+    return language;
+}
+
+void UISetting::AddOptions() {
+    list_tempOptions.clear();
+    for (double id : kLanguageTextIds) {
+        list_tempOptions.push_back(Tool::GetLanguageStr(id));
+    }
+}
+
+void UISetting::UpdateDropDownItem() {
+    if (!dropdownLanguage) {
+        return;
+    }
+    dropdownLanguage->ClearOptions();
+    AddOptions();
+    dropdownLanguage->AddOptions(list_tempOptions);
+    dropdownLanguage->SetValueWithoutNotify(CurrentLanguage());
+}
+
+void UISetting::Change(int index) {
+    if (index < 0 || index >= kLanguageCount) {
+        spdlog::error("UISetting: language {} does not exist; the pick is ignored", index);
+        return;
+    }
+    Record().curLanguage = static_cast<Language>(index);
+    OrvenaSDK::OrvenaApp::CustomEvent(OrvenaSDK::SDKCustomEventName::Language,
+                                      LanguageMemberName(index));
+    DataManager::Instance().SavePlayerData();
+    EventManager::DispatchEvent(EventName::OnLanguageChange);
+}
+
+void UISetting::OnLanguageChange() {
+    AddOptions();
+    if (dropdownLanguage) {
+        if (dropdownLanguage->options.size() == list_tempOptions.size()) {
+            dropdownLanguage->options = list_tempOptions;
+        } else {
+            dropdownLanguage->ClearOptions();
+            dropdownLanguage->AddOptions(list_tempOptions);
+        }
+        dropdownLanguage->SetValueWithoutNotify(CurrentLanguage());
+        dropdownLanguage->RefreshShownValue();
+    }
+    SetLabels();
+}
+
+void UISetting::SetLabels() {
+    SetText(txtTitle, 259);
+    SetText(txtMusic, 260);
+    SetText(txtSound, 261);
+    SetText(txtLanguage, 262);
+    SetText(txtMusicOn, 263);
+    SetText(txtSoundOn, 263);
+    SetText(txtMusicOff, 264);
+    SetText(txtSoundOff, 264);
+}
+
+void UISetting::ShowBrainPower() {
+    if (txtBrainPower) {
+        txtBrainPower->SetText(PricingTable::Decimal(Record().brainPower));
+    }
+}
+
+void UISetting::SetSound(bool on) {
+    Record().soundVolum = on ? kSoundOnVolume : 0.0f;
+    if (AudioManager* audio = AudioManager::Instance()) {
+        on ? audio->OpenAllAudio() : audio->CloseAllAudio();
+    }
+    DataManager::Instance().SavePlayerData();
+}
+
+void UISetting::SetMusic(bool on) {
+    Record().musicVolum = on ? 1.0f : 0.0f;
+    if (AudioManager* audio = AudioManager::Instance()) {
+        on ? audio->PlayBGM() : audio->StopBGM();
+    }
+    DataManager::Instance().SavePlayerData();
+}
+
+}  // namespace tw
