@@ -2,9 +2,9 @@
 
 #include <json/value.h>
 
+#include "controls_fixture.h"
 #include "engine/Image.h"
 #include "engine/Layout.h"
-#include "controls_fixture.h"
 
 namespace tw::test {
 namespace {

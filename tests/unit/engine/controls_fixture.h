@@ -2,8 +2,8 @@
 // Helpers shared by the UI component tests: taps and drags through the real
 // pointer dispatcher, and elements that the pointer can hit.
 
-#include "engine_fixture.h"
 #include "engine/Image.h"
+#include "engine_fixture.h"
 
 namespace tw::test {
 

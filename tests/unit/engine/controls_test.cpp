@@ -1,7 +1,7 @@
 #include "engine/Controls.h"
 
-#include "engine/Text.h"
 #include "controls_fixture.h"
+#include "engine/Text.h"
 
 namespace tw::test {
 namespace {

@@ -1,8 +1,8 @@
 // A control that cannot be used shows it: its picture takes the disabled tint.
 
-#include "engine_fixture.h"
 #include "engine/Controls.h"
 #include "engine/Image.h"
+#include "engine_fixture.h"
 
 namespace tw::test {
 namespace {

@@ -1,5 +1,5 @@
-#include "engine_fixture.h"
 #include "engine/EventSystem.h"
+#include "engine_fixture.h"
 
 namespace tw::test {
 namespace {

@@ -1,5 +1,6 @@
 #include <json/value.h>
 
+#include "controls_fixture.h"
 #include "engine/Controls.h"
 #include "engine/GridLayout.h"
 #include "engine/Image.h"
@@ -7,7 +8,6 @@
 #include "engine/RawImage.h"
 #include "engine/Text.h"
 #include "engine/TriggerArea.h"
-#include "controls_fixture.h"
 
 namespace tw::test {
 namespace {

@@ -1,8 +1,8 @@
 #include <cmath>
 
+#include "controls_fixture.h"
 #include "engine/GridLayout.h"
 #include "engine/ScrollRect.h"
-#include "controls_fixture.h"
 
 namespace tw::test {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "engine/Files.h"
+#include "engine_fixture.h"
 
 namespace tw::test {
 namespace {

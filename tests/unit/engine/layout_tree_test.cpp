@@ -1,7 +1,7 @@
 #include <json/value.h>
 
-#include "engine_fixture.h"
 #include "engine/Layout.h"
+#include "engine_fixture.h"
 
 namespace tw::test {
 namespace {
