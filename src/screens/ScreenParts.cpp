@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "data/DataManager.h"
 #include "data/DataPath.h"
 #include "data/LevelTables.h"
@@ -10,6 +12,7 @@
 #include "engine/Element.h"
 #include "engine/Files.h"
 #include "engine/Graphic.h"
+#include "engine/Text.h"
 #include "spine/UIManager.h"
 
 namespace tw::ScreenParts {
@@ -22,6 +25,18 @@ void SetEnabled(Button* button, bool on) {
     if (auto* group = button->element()->GetComponent<CanvasGroup>()) {
         group->alpha = on ? 1.0f : 0.45f;
     }
+}
+
+void ShowCount(Text* text, double value, int largestSize) {
+    if (!text) {
+        return;
+    }
+    const std::string shown = Tool::PlainNumber(value);
+    // A digit of the bold face is a little over half a font size wide.
+    constexpr float kDigitWidth = 0.6f;
+    const float room = text->element()->Size().x / (kDigitWidth * static_cast<float>(shown.size()));
+    text->SetFontSize(std::clamp(static_cast<int>(room), 12, largestSize));
+    text->SetText(shown);
 }
 
 std::string PositionEvent(std::string_view name, double position) {

@@ -10,6 +10,7 @@
 namespace tw {
 
 class Button;
+class Text;
 struct Class_AllLevelConfig;
 
 namespace ScreenParts {
@@ -17,6 +18,10 @@ namespace ScreenParts {
 /// Switches a button on or off. A button whose element has a group element also fades
 /// its children (label, icons) while off, so it reads as unusable at a glance.
 void SetEnabled(Button* button, bool on);
+
+/// Shows a brain-power balance as a plain number; a long one gets a smaller font (at most
+/// `largestSize`) so that it stays inside the counter's box.
+void ShowCount(Text* text, double value, int largestSize);
 
 /// An analytics name followed by the position in two digits below 10 ("Skip-level05").
 std::string PositionEvent(std::string_view name, double position);

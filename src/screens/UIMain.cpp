@@ -176,9 +176,7 @@ void UIMain::OnLanguegeChange() {
 void UIMain::OnPlayerDataChange() {
     const PlayerData& record = Record();
     const double brainPower = record.brainPower;
-    if (txtBrainpower) {
-        txtBrainpower->SetText(Tool::PlainNumber(brainPower));
-    }
+    ScreenParts::ShowCount(txtBrainpower, brainPower, kCounterFontSize);
     SetLevelTexts();
     tipsBrain = record.isVip ? 25 : 50;
     skipBrain = record.isVip ? 50 : 100;

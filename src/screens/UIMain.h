@@ -61,6 +61,8 @@ public:
 
     /// Seconds after an accepted hint or skip press during which the next is ignored.
     static constexpr double kRepeatSeconds = 0.5;
+    /// Font size of the brain-power counter (smaller for a long number).
+    static constexpr int kCounterFontSize = 42;
 
     /// Text refresh: the level texts (when the position is in the order) and the labels.
     void OnLanguegeChange();

@@ -12,6 +12,7 @@
 #include "engine/Element.h"
 #include "engine/Text.h"
 #include "screens/ScreenParts.h"
+#include "screens/UIMain.h"
 #include "spine/SdkFlows.h"
 #include "spine/UIManager.h"
 #include "spine/UIName.h"
@@ -77,9 +78,7 @@ void UIStageList::OnCreateUI() {
 }
 
 void UIStageList::SetTexts() {
-    if (txtBrainpower) {
-        txtBrainpower->SetText(Tool::PlainNumber(Record().brainPower));
-    }
+    ScreenParts::ShowCount(txtBrainpower, Record().brainPower, UIMain::kCounterFontSize);
     if (txtLevel) {
         txtLevel->SetText(Tool::GetLanguageStr(1));
     }
