@@ -10,6 +10,8 @@
 #include "app/ScriptPlayer.h"
 #include "data/DataManager.h"
 #include "data/DataPath.h"
+#include "data/EventManager.h"
+#include "data/EventName.h"
 #include "data/LanguageTable.h"
 #include "data/LevelOrder.h"
 #include "data/Tool.h"
@@ -292,6 +294,60 @@ bool GameScriptCommand(const std::vector<std::string>& words, std::string* error
             *error = "server requests still running after " + Tool::PlainNumber(seconds) + " s";
             return false;
         }
+        return true;
+    }
+    if (command == "record-set") {
+        // A record field as a purchase, a reward or a damaged file would leave it, then the
+        // event that follows every change of brain power or progress.
+        static const char* kUsage =
+            "usage: record-set FIELD VALUE, FIELD one of brainPower, UnlockHightestLevel, "
+            "EnterHightestLevel (numbers), isVip, isOrganic, isAppReviewed (0 or 1)";
+        if (words.size() != 3) {
+            *error = kUsage;
+            return false;
+        }
+        PlayerData& record = DataManager::Instance().playerData;
+        const std::string& field = words[1];
+        double value = 0;
+        if (!ParseNumber(words[2], &value)) {
+            *error = kUsage;
+            return false;
+        }
+        const bool flag = value != 0;
+        const bool isFlag = value == 0 || value == 1;
+        if (field == "brainPower") {
+            record.brainPower = value;
+        } else if (field == "UnlockHightestLevel") {
+            record.UnlockHightestLevel = value;
+        } else if (field == "EnterHightestLevel") {
+            record.EnterHightestLevel = value;
+        } else if (field == "isVip" && isFlag) {
+            record.isVip = flag;
+        } else if (field == "isOrganic" && isFlag) {
+            record.isOrganic = flag;
+        } else if (field == "isAppReviewed" && isFlag) {
+            record.isAppReviewed = flag;
+        } else {
+            *error = kUsage;
+            return false;
+        }
+        EventManager::DispatchEvent(EventName::OnPlayerDataChange);
+        return true;
+    }
+    if (command == "language") {
+        // What the settings screen does on a pick: the record's language, then the event
+        // that makes every listening screen set its texts again.
+        double language = -1;
+        if (words.size() != 2 || !ParseNumber(words[1], &language) || !(language >= 0) ||
+            language > 7 || language != static_cast<double>(static_cast<int>(language))) {
+            *error =
+                "usage: language N, with N a language from 0 to 7 (CN, EN, TW, VN, RU, ES, "
+                "KR, ID)";
+            return false;
+        }
+        DataManager::Instance().playerData.curLanguage =
+            static_cast<Language>(static_cast<int>(language));
+        EventManager::DispatchEvent(EventName::OnLanguageChange);
         return true;
     }
     if (command == "sdk") {

@@ -1,7 +1,12 @@
 #include "data/PlayerData.h"
 
+#include <spdlog/spdlog.h>
+
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace tw {
 
@@ -26,6 +31,52 @@ std::string Flag(bool v) {
 template <typename T>
 bool SameBits(T a, T b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+/// Logs a repair of a stored value once per field and value: the launch reads the record
+/// twice, and a record read again later holds the same damage.
+void LogRepairOnce(const char* field, const std::string& stored, const std::string& kept) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard lock(mutex);
+    if (reported.insert(std::string(field) + "=" + stored).second) {
+        spdlog::warn("player record: {} {} is not a usable value; {} is used", field, stored, kept);
+    }
+}
+
+/// A stored play position made whole and at least `lowest`: not-a-number and infinite
+/// values carry no position and become `lowest`, fractions are rounded down (never a
+/// position the player has not reached). A position past the end of any order is kept: a
+/// longer order may make it valid again.
+void RepairPosition(const char* field, ObscuredValue<double>& position, double lowest) {
+    const double stored = position.Get();
+    double kept = stored;
+    if (!std::isfinite(stored) || stored < lowest) {
+        kept = lowest;
+    } else if (std::floor(stored) != stored) {
+        kept = std::floor(stored);
+    }
+    if (!SameBits(kept, stored)) {
+        LogRepairOnce(field, Plain(stored), Plain(kept));
+        position = kept;
+    }
+}
+
+/// What a record read from a file or the server may hold that the game cannot use.
+void RepairRecord(PlayerData& d) {
+    RepairPosition("UnlockHightestLevel", d.UnlockHightestLevel, 1);
+    // 0 is this field's own default: no position entered yet (the first visit is reported).
+    RepairPosition("EnterHightestLevel", d.EnterHightestLevel, 0);
+    const double brain = d.brainPower.Get();
+    if (!std::isfinite(brain)) {
+        LogRepairOnce("brainPower", Plain(brain), "0");
+        d.brainPower = 0.0;
+    }
+    const auto language = static_cast<int32_t>(d.curLanguage.Get());
+    if (language < 0 || language > static_cast<int32_t>(Language::ID)) {
+        // Kept as stored (a later build may know it); every text shows in English.
+        LogRepairOnce("curLanguage", std::to_string(language), "English texts");
+    }
 }
 
 }  // namespace
@@ -180,6 +231,7 @@ std::optional<PlayerData> RecordCodec<PlayerData>::Decode(std::string_view paylo
         return fail("player record payload has " + std::to_string(r.Remaining()) +
                     " unexpected trailing bytes");
     }
+    RepairRecord(d);
     return d;
 }
 

@@ -3,7 +3,9 @@
 #include "engine/Component.h"
 #include "screens/UIHome.h"
 #include "screens/UILevelPass.h"
+#include "screens/UILevelTips.h"
 #include "screens/UIMain.h"
+#include "screens/UIStageList.h"
 
 namespace tw {
 
@@ -12,6 +14,8 @@ void RegisterScreenComponents() {
     r.Add<UIHome>("UIHome");
     r.Add<UIMain>("UIMain");
     r.Add<UILevelPass>("UILevelPass");
+    r.Add<UILevelTips>("UILevelTips");
+    r.Add<UIStageList>("UIStageList");
 }
 
 }  // namespace tw

@@ -9,6 +9,7 @@
 #include "engine/Element.h"
 #include "engine/Files.h"
 #include "engine/Text.h"
+#include "screens/ScreenParts.h"
 #include "spine/SdkFlows.h"
 #include "spine/UIManager.h"
 #include "spine/UIName.h"
@@ -21,8 +22,7 @@ void UIHome::OnCreateUI() {
     Element* setting = element()->FindOrLog("Bg/btnSetting");
     btnSetting = setting ? setting->GetComponent<Button>() : nullptr;
     // A build without the settings screen shows no button that would do nothing.
-    if (setting && !Files::AssetExists(std::string(DataPath::UIPath) +
-                                       std::string(UIName::UISetting) + ".json")) {
+    if (setting && !ScreenParts::ScreenExists(UIName::UISetting)) {
         setting->SetActive(false);
     }
     Element* start = element()->FindOrLog("Bg/btnStart");
@@ -115,21 +115,34 @@ void UIHome::StartGame() {
         return;
     }
     DataManager& data = DataManager::Instance();
+    const auto& order = data.levelConfigs;
+    if (order.empty()) {
+        spdlog::error("UIHome: the level order is empty; there is no level to start");
+        return;
+    }
     const double unlocked = data.playerData.UnlockHightestLevel;
+    const double current = manager->curLevel;
+    const double last = order.rbegin()->first;
     const std::string hud(UIName::UIMain);
-    if (manager->curLevel > 0 && manager->curLevel != unlocked) {
+    if (current > 0 && current != unlocked && order.count(current)) {
+        // Back from an older level: it starts again.
         manager->OpenUI(hud, false);
-        manager->OpenLevel(manager->curLevel);
-    } else if (unlocked >= static_cast<double>(data.levelConfigs.size())) {
-        // Every position unlocked: the level selection. Until that screen exists the last
-        // position opens, so the player is never left without a level.
+        manager->OpenLevel(current);
+    } else if (unlocked >= last || !order.count(unlocked)) {
+        // Every position unlocked, or progress that names no position of this order (past
+        // its end, say, after the order was rebuilt shorter): level selection, where every
+        // unlocked position can be picked.
+        if (unlocked < last) {
+            spdlog::warn(
+                "UIHome: unlocked position {} is not in the level order; level "
+                "selection opens",
+                Tool::PlainNumber(unlocked));
+        }
         manager->OpenUI(hud, false);
-        const std::string stageList(UIName::UIStageList);
-        if (Files::AssetExists(std::string(DataPath::UIPath) + stageList + ".json")) {
-            manager->OpenUI(stageList, true);
+        if (ScreenParts::ScreenExists(UIName::UIStageList)) {
+            manager->OpenUI(std::string(UIName::UIStageList), true);
         } else {
-            manager->curLevel = unlocked;
-            manager->OpenLevel(unlocked);
+            manager->OpenLevel(last);
         }
     } else {
         manager->curLevel = unlocked;

@@ -3,42 +3,54 @@
 #include <spdlog/spdlog.h>
 
 #include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "data/EventName.h"
 #include "data/LevelOrder.h"
 #include "data/LevelTables.h"
 #include "data/Tool.h"
 #include "engine/Controls.h"
 #include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
 #include "engine/Text.h"
+#include "screens/ScreenParts.h"
+#include "sdk/OrvenaApp.h"
+#include "spine/SdkFlows.h"
 #include "spine/UIManager.h"
 #include "spine/UIName.h"
 
 namespace tw {
 
+namespace {
+
+PlayerData& Record() {
+    return DataManager::Instance().playerData;
+}
+
+}  // namespace
+
 void UILevelPass::OnCreateUI() {
     Element* root = element();
     txtTitle = root->FindComponent<Text>("Content/BG/bgTitle/txtTitle");
     txtTips = root->FindComponent<Text>("Content/BG/txtTips");
+    toggleStepOn = root->FindComponent<Toggle>("Content/BG/toggleStepOn");
+    toggleLike = root->FindComponent<Toggle>("Content/BG/toggleLike");
     btnNext = root->FindComponent<Button>("Content/BG/btnNext");
     txtNext = root->FindComponent<Text>("Content/BG/btnNext/txtNext");
+    btnAd = root->FindComponent<Button>("Content/BG/btnAd");
+    imgBrain = root->FindComponent<Image>("Content/BG/btnAd/imgBrain");
+    txtAd = root->FindComponent<Text>("Content/BG/btnAd/txtAd");
+    btnNoAds = root->FindComponent<Button>("btnNoAds");
+    txtNoAds_ = root->FindComponent<Text>("btnNoAds/txtNoAds");
 }
 
-void UILevelPass::OnOpenUI() {
-    // A whole countdown on every pass: a fraction left from the last pass would cut
-    // the first second short.
-    cdTime = 5;
-    singleSecond = 1;
-    UIManager* manager = UIManager::Instance();
-    lvId = manager ? manager->curLevel : 0;
+void UILevelPass::SetTexts() {
     SetNextText();
     if (txtTitle) {
         txtTitle->SetText(Tool::GetLanguageStr(254));
     }
     if (txtTips) {
-        const auto& order = DataManager::Instance().levelConfigs;
-        auto it = order.find(lvId);
-        const Class_AllLevelConfig* row =
-            it != order.end() ? AllLevelConfig::Find(it->second) : nullptr;
-        if (row) {
+        if (const Class_AllLevelConfig* row = ScreenParts::RowOfPosition(lvId)) {
             txtTips->SetText(Tool::GetLanguageStr(row->PassId));
         } else {
             spdlog::warn("UILevelPass: position {} has no level row; no closing line",
@@ -46,16 +58,83 @@ void UILevelPass::OnOpenUI() {
             txtTips->SetText("");
         }
     }
-}
-
-void UILevelPass::Wire() {
-    if (btnNext) {
-        Listen(btnNext->onClick, [this] { CloseSelf(); });
+    if (txtNoAds_) {
+        txtNoAds_->SetText(Tool::GetLanguageStr(266));
     }
 }
 
+void UILevelPass::ShowVipOffer() {
+    // A VIP player has nothing left to buy there; a build without the offer shows no button.
+    if (btnNoAds) {
+        btnNoAds->element()->SetActive(!Record().isVip && ScreenParts::ScreenExists(UIName::UIVip));
+    }
+}
+
+void UILevelPass::OnOpenUI() {
+    // A whole countdown on every pass: a fraction left from the last pass would cut the
+    // first second short.
+    cdTime = 5;
+    singleSecond = 1;
+    closing_ = false;
+    if (toggleStepOn) {
+        toggleStepOn->SetIsOn(false);
+    }
+    if (toggleLike) {
+        toggleLike->SetIsOn(false);
+    }
+    UIManager* manager = UIManager::Instance();
+    lvId = manager ? manager->curLevel : 0;
+    SetTexts();
+    ShowVipOffer();
+    StartRoutine("rating", OfferRating());
+}
+
+Routine UILevelPass::OfferRating() {
+    // A routine of the screen: leaving within 0.3 s leaves the next level undisturbed.
+    co_await WaitSeconds{0.3f};
+    const PlayerData& record = Record();
+    if (!record.isOrganic && lvId == 4 && !record.isAppReviewed) {
+        ScreenParts::OpenPopUp(UIName::UIRate);
+    }
+}
+
+void UILevelPass::Wire() {
+    // At most one of the two is on; both may be off.
+    if (toggleStepOn && toggleLike) {
+        Listen(toggleStepOn->onValueChanged, [this](bool on) {
+            if (on) {
+                toggleLike->SetIsOn(false);
+            }
+        });
+        Listen(toggleLike->onValueChanged, [this](bool on) {
+            if (on) {
+                toggleStepOn->SetIsOn(false);
+            }
+        });
+    }
+    if (btnNext) {
+        Listen(btnNext->onClick, [this] { CloseSelf(); });
+    }
+    if (btnAd) {
+        Listen(btnAd->onClick, [] {
+            const std::string version = DataManager::Instance().GetVer();
+            // The reward touches only the record and the bus: it is granted even when the
+            // screen has moved on by then.
+            OrvenaSDK::SdkFlows::ShowRewarded("PassAdClick", version, "PassAdSuccess", version, [] {
+                Record().brainPower = Record().brainPower + kAdReward;
+                EventManager::DispatchEvent(EventName::OnPlayerDataChange);
+            });
+        });
+    }
+    if (btnNoAds) {
+        Listen(btnNoAds->onClick, [] { ScreenParts::OpenPopUp(UIName::UIVip); });
+    }
+    ListenWhileActive(OnBus(EventName::OnPlayerDataChange), [this] { ShowVipOffer(); });
+    ListenWhileActive(OnBus(EventName::OnLanguageChange), [this] { SetTexts(); });
+}
+
 void UILevelPass::Tick(float dt) {
-    if (cdTime <= 0) {
+    if (cdTime <= 0 || closing_) {
         return;
     }
     singleSecond -= dt;
@@ -76,10 +155,36 @@ void UILevelPass::SetNextText() {
     }
 }
 
+bool UILevelPass::InterstitialDrawn() {
+    if (Record().isVip || lvId < 3) {
+        return false;
+    }
+    if (lvId >= 10) {
+        return true;
+    }
+    Engine* engine = Engine::Current();
+    const int draw = engine ? engine->random().Range(0, 10) : 0;
+    return draw <= 4;
+}
+
 void UILevelPass::CloseSelf() {
-    // Leaving stops the countdown, so a press and the countdown's end in the same
-    // frame move on once.
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
     cdTime = 0;
+    const std::string version = DataManager::Instance().GetVer();
+    if (InterstitialDrawn()) {
+        OrvenaSDK::SdkFlows::ShowInterstitial(
+            Record().isVip, ScreenParts::PositionEvent("Interstitial-level", lvId), version);
+    }
+    if (toggleStepOn && toggleStepOn->isOn) {
+        OrvenaSDK::OrvenaApp::CustomEvent(ScreenParts::PositionEvent("Dislike-level", lvId),
+                                          version);
+    }
+    if (toggleLike && toggleLike->isOn) {
+        OrvenaSDK::OrvenaApp::CustomEvent(ScreenParts::PositionEvent("Like-level", lvId), version);
+    }
     UIManager* manager = UIManager::Instance();
     if (!manager) {
         element()->SetActive(false);

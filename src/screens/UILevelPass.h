@@ -1,17 +1,32 @@
 #pragma once
-// The level-passed screen "UILevelPass" (first version): it shows the level's
-// closing line and moves on to the next play position when its next button is
-// pressed or by itself after a five-second countdown; after the last position
-// it returns to the title screen with the HUD hidden. The rewarded brain-power
-// advertisement, the interstitial, the like/dislike toggles and the rating
-// dialog come with the full screen.
+// The level-passed screen "UILevelPass": the pop-up after a level reports its
+// correct answer. It shows the level's closing line, lets the player like or
+// dislike the level, offers 75 brain power for a rewarded advertisement and a
+// way to the VIP offer, and moves on to the next play position when its next
+// button is pressed or by itself after a five-second countdown. On the way
+// out it may show an interstitial advertisement; after the last position it
+// returns to the title screen with the HUD hidden. Opened as a pop-up and
+// reused for every pass.
+//
+// Guarantees:
+//   - leaving runs once per showing, even when the next button and the end of
+//     the countdown fall in one frame;
+//   - the countdown advances with the frame time and goes on while the rating
+//     dialog or the VIP offer is open above the screen;
+//   - the interstitial draw for positions 3 to 9 uses the game's seedable
+//     random source, so a replay draws the same;
+//   - the rating dialog comes 0.3 s after the screen opened, only while it is
+//     still shown.
 
+#include "engine/Routine.h"
 #include "spine/UIBase.h"
 
 namespace tw {
 
 class Button;
+class Image;
 class Text;
+class Toggle;
 
 class UILevelPass : public UIBase {
 public:
@@ -19,8 +34,17 @@ public:
 
     Text* txtTitle = nullptr;
     Text* txtTips = nullptr;
+    /// Dislike.
+    Toggle* toggleStepOn = nullptr;
+    Toggle* toggleLike = nullptr;
     Button* btnNext = nullptr;
     Text* txtNext = nullptr;
+    /// The rewarded advertisement for 75 brain power.
+    Button* btnAd = nullptr;
+    Image* imgBrain = nullptr;
+    Text* txtAd = nullptr;
+    /// To the VIP offer (not offered to a VIP player).
+    Button* btnNoAds = nullptr;
 
     /// Play position of the level just passed, taken from the controller on every open.
     double lvId = 0;
@@ -29,8 +53,10 @@ public:
     /// Time left in the current countdown second.
     float singleSecond = 1;
 
-    /// Leaves the screen and opens the next position (or the title screen after the
-    /// last one); also the next button's handler.
+    /// Brain power the advertisement gives.
+    static constexpr double kAdReward = 75;
+
+    /// Leaves the screen and continues (once per showing); also the next button's handler.
     void CloseSelf();
     /// Sets lvId (the screen takes it from the controller when it opens).
     void SetData(double levelId) { lvId = levelId; }
@@ -42,6 +68,16 @@ public:
 
 private:
     void SetNextText();
+    void ShowVipOffer();
+    /// Whether this pass may show an interstitial (VIP, position and the draw).
+    bool InterstitialDrawn();
+    Routine OfferRating();
+
+    void SetTexts();
+
+    /// The VIP button's label.
+    Text* txtNoAds_ = nullptr;
+    bool closing_ = false;
 };
 
 }  // namespace tw

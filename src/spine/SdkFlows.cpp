@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/EventName.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "sdk/OrvenaApp.h"
 
@@ -25,6 +28,67 @@ void Run(const std::function<void()>& hook) {
         hook();
     }
 }
+
+/// What one rewarded advertisement's callbacks share across threads.
+struct RewardedState {
+    /// Set on the SDK thread when the reward goes out (at most once).
+    std::atomic<bool> granted{false};
+};
+
+/// Holds the rewarded advertisements in flight and, once a frame, finds those the SDK has
+/// let go of: an advertisement that ends without its reward gives back the music it took.
+/// It sits on the scene root, so what it watches ends with the engine that showed it.
+class RewardedWatch final : public tw::Component {
+public:
+    TW_COMPONENT(RewardedWatch)
+
+    struct Entry {
+        std::weak_ptr<OnRewardListener> listener;
+        std::shared_ptr<RewardedState> state;
+        /// The music was stopped for this advertisement.
+        bool stoppedMusic = false;
+    };
+
+    static void Watch(Entry entry) {
+        tw::Engine* engine = tw::Engine::Current();
+        if (!engine) {
+            spdlog::warn("rewarded advertisement: no engine to watch it; its close is not seen");
+            return;
+        }
+        engine->Root()->GetOrAddComponent<RewardedWatch>()->entries_.push_back(std::move(entry));
+    }
+
+    void Update(float) override {
+        std::erase_if(entries_, [](const Entry& entry) {
+            if (HeldBySdk(entry.listener)) {
+                return false;
+            }
+            // A reward brings the music back itself (its action may still wait in the
+            // queue); without one the music comes back here, unless it was switched off.
+            const bool musicOn = tw::DataManager::Instance().playerData.musicVolum > 0;
+            if (entry.stoppedMusic && !entry.state->granted && musicOn) {
+                Run(SdkFlows::Hooks().playMusic);
+            }
+            return true;
+        });
+    }
+
+private:
+    /// Someone besides the class-wide `instance` slot still holds the listener: the back
+    /// end (the advertisement is showing) or an answer on its way.
+    static bool HeldBySdk(const std::weak_ptr<OnRewardListener>& weak) {
+        std::shared_ptr<OnRewardListener> listener = weak.lock();
+        if (!listener) {
+            return false;
+        }
+        const std::shared_ptr<OnRewardListener> slot = OnRewardListener::instance.Get();
+        // This lock, and for the newest listener the slot and its copy here.
+        const long ours = slot == listener ? 3 : 1;
+        return listener.use_count() > ours;
+    }
+
+    std::vector<Entry> entries_;
+};
 
 }  // namespace
 
@@ -58,13 +122,20 @@ void SdkFlows::ShowRewarded(const std::string& clickName, const std::string& cli
                             const std::string& successName, const std::string& successValue,
                             std::function<void()> reward) {
     OrvenaApp::CustomEvent(clickName, clickValue);
-    if (OrvenaApp::RewardAdIsReady()) {
+    const bool ready = OrvenaApp::RewardAdIsReady();
+    if (ready) {
         Run(Hooks().stopMusic);
     } else if (Hooks().showTip) {
         Hooks().showTip(kAdNotReadyText, 1.0f);
     }
+    auto state = std::make_shared<RewardedState>();
     auto listener = OnRewardListener::Create(
-        [successName, successValue, reward = std::move(reward)](double /*revenue*/) {
+        [state, successName, successValue, reward = std::move(reward)](double /*revenue*/) {
+            // One advertisement, one reward: a repeated report grants nothing more.
+            if (state->granted.exchange(true)) {
+                spdlog::warn("rewarded advertisement: a second reward for one showing ignored");
+                return;
+            }
             OrvenaApp::CustomEvent(successName, successValue);
             tw::EventManager::Dispatch([reward] {
                 if (reward) {
@@ -73,7 +144,8 @@ void SdkFlows::ShowRewarded(const std::string& clickName, const std::string& cli
                 Run(Hooks().playMusic);
             });
         });
-    OrvenaApp::ShowRewardVideoAd(listener);
+    RewardedWatch::Watch({listener, state, ready});
+    OrvenaApp::ShowRewardVideoAd(std::move(listener));
 }
 
 bool SdkFlows::ShowInterstitial(bool isVip, const std::string& eventName,

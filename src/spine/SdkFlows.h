@@ -4,6 +4,12 @@
 // purchase, and login. Each listener callback runs on the SDK's thread; it
 // reads its arguments, may send analytics, and posts everything else to the
 // event bus's main-thread queue.
+//
+// A rewarded advertisement has no "closed" answer of its own: the SDK only
+// reports the reward. It is over for the game when the SDK has let go of the
+// listener it was shown with (the back end drops it when the advertisement
+// closes, rewarded or not), which a watcher on the scene root checks once per
+// frame, so the music stopped for it comes back on even without a reward.
 
 #include <functional>
 #include <string>
@@ -43,7 +49,10 @@ public:
     /// A rewarded advertisement behind a button. Sends clickName/clickValue; if an ad is
     /// ready stops the music, otherwise shows text 253 for 1 s; shows the ad in both cases.
     /// When it rewards: sends successName/successValue on the SDK thread, then posts
-    /// `reward` and the music back on to the main thread.
+    /// `reward` and the music back on to the main thread. One advertisement rewards once,
+    /// however often the SDK reports it. When it is over without a reward (the SDK has let go
+    /// of its listener), the music it stopped comes back on, unless the player turned music
+    /// off meanwhile.
     static void ShowRewarded(const std::string& clickName, const std::string& clickValue,
                              const std::string& successName, const std::string& successValue,
                              std::function<void()> reward);

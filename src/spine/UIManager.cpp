@@ -471,6 +471,8 @@ void UIManager::GetImgCorrect(Vec3 target, float delay) {
         OrvenaSDK::OrvenaApp::CustomEvent("Faults-level" + position,
                                           std::to_string(curLevelFaultsTimes));
         Record().UnlockHightestLevel = *next;
+        // The unlock is written now: a player who quits on the level-passed screen keeps it.
+        data.SavePlayerData();
     }
 
     if (curLevel != 0) {

@@ -6,10 +6,13 @@
 #include "data/EventManager.h"
 #include "data/EventName.h"
 #include "engine/Controls.h"
+#include "engine/Text.h"
 #include "screens/UIHome.h"
 #include "screens/UILevelPass.h"
 #include "screens/UIMain.h"
+#include "screens/UIStageList.h"
 #include "spine/UIName.h"
+#include "unit/screens/screens_fixture.h"
 #include "unit/spine/game_fixture.h"
 
 namespace tw::test {
@@ -91,6 +94,38 @@ TEST_F(ScreenSubscriptions, ADestroyedScreenHearsNoEventAndNoClick) {
     Frames(2);
     EXPECT_TRUE(trace.empty()) << "first line: " << trace.front();
     EXPECT_EQ(record().UserName.Get(), "") << "a destroyed screen filled the credentials";
+}
+
+class ShownScreens : public ScreensTest {};
+
+TEST_F(ShownScreens, TheTitleAndLevelSelectionFollowEventsAfterBeingHiddenAndShownAgain) {
+    Stored(1, {1, 2, 3});
+    Launch();
+    for (std::string_view name : {UIName::UIHome, UIName::UIStageList}) {
+        ui->OpenUI(std::string(name), true);
+        Frames(1);
+        ui->CloseUI(std::string(name), false);
+        ui->OpenUI(std::string(name), true);
+        Frames(1);
+    }
+    record().curLanguage = Language::RU_TEST;
+    EventManager::DispatchEvent(EventName::OnLanguageChange);
+    record().brainPower = 42;
+    EventManager::DispatchEvent(EventName::OnPlayerDataChange);
+    auto* home = Screen<UIHome>(UIName::UIHome);
+    auto* list = Screen<UIStageList>(UIName::UIStageList);
+    ASSERT_TRUE(home && list);
+    EXPECT_EQ(home->txtStart->text, "Начать играть");
+    EXPECT_EQ(list->txtLevel->text, "Уровень");
+    EXPECT_EQ(list->txtBrainpower->text, "42");
+
+    // Hidden, they leave the events alone; shown again, they catch up.
+    ui->CloseUI(std::string(UIName::UIStageList), false);
+    record().brainPower = 7;
+    EventManager::DispatchEvent(EventName::OnPlayerDataChange);
+    EXPECT_EQ(list->txtBrainpower->text, "42");
+    ui->OpenUI(std::string(UIName::UIStageList), true);
+    EXPECT_EQ(list->txtBrainpower->text, "7");
 }
 
 }  // namespace

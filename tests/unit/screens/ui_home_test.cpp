@@ -1,10 +1,17 @@
 // The title screen's SDK login: the first title screen of a run logs in, the
-// user id names the server account, and the server chain starts.
+// user id names the server account, and the server chain starts. Its start
+// button: a playable position, or level selection, whatever the record says.
+
+#include <cmath>
+#include <limits>
 
 #include "engine/Platform.h"
+#include "engine/Text.h"
 #include "screens/UIHome.h"
+#include "screens/UIMain.h"
 #include "sdk/OrvenaListeners.h"
 #include "spine/UIName.h"
+#include "unit/screens/screens_fixture.h"
 #include "unit/spine/game_fixture.h"
 
 namespace tw::test {
@@ -47,6 +54,59 @@ TEST_F(TitleLogin, AccountLoginWhenThePreferenceSaysSo) {
     ui->OpenUI(std::string(UIName::UIHome), true);
     Frames(1);
     EXPECT_EQ(sdk->guestLogins, 0);
+}
+
+class TitleStart : public ScreensTest {
+protected:
+    /// Stores a record with this unlock (as a damaged or an older file may hold it).
+    void StoredWith(double unlocked, int entries = 61) {
+        std::vector<double> levels;
+        for (int i = 1; i <= entries; ++i) {
+            levels.push_back(i);
+        }
+        Stored(1, levels, false, unlocked);
+    }
+};
+
+TEST_F(TitleStart, StartLandsOnAPlayablePositionWhateverTheStoredUnlock) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double stored;
+        double opened;  // 0: level selection and no level
+    };
+    const Case cases[] = {
+        {20, 20},   {3.5, 3}, {kNaN, 1}, {-5, 1}, {kInf, 1}, {61, 0},  // every position unlocked
+        {63, 0},  // past the end of a rebuilt, shorter order
+        {1e300, 0},
+    };
+    for (const Case& c : cases) {
+        StoredWith(c.stored);
+        Launch();
+        Start();
+        const std::string what = std::to_string(c.stored);
+        EXPECT_TRUE(ui->GetUIActive(std::string(UIName::UIMain))) << what;
+        EXPECT_EQ(ui->curLevel, c.opened) << what;
+        EXPECT_EQ(ui->GetUIActive(std::string(UIName::UIStageList)), c.opened == 0) << what;
+        Quit();
+    }
+}
+
+TEST_F(TitleStart, ARecordWithBrainPowerThatIsNoNumberAndAnUnknownLanguagePlays) {
+    StoredWith(2);
+    DataPath::SetDataFolder((root_ / "data").string());
+    ASSERT_TRUE(DataManager::Instance().LoadPlayerData());
+    DataManager::Instance().playerData.brainPower = std::numeric_limits<double>::quiet_NaN();
+    DataManager::Instance().playerData.curLanguage = static_cast<Language>(9);
+    ASSERT_TRUE(DataManager::Instance().SavePlayerData());
+    DataManager::ResetInstance();
+    Launch();
+    Start();
+    auto* hud = Screen<UIMain>(UIName::UIMain);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->txtBrainpower->text, "0");
+    EXPECT_EQ(hud->txtTips->text, "Tips") << "English texts for an unknown language";
+    EXPECT_EQ(ui->curLevel, 2);
 }
 
 }  // namespace

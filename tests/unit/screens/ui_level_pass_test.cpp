@@ -1,9 +1,15 @@
-// The level-passed screen moving on through the level order.
+// The level-passed screen moving on through the level order; leaving once per
+// showing; the interstitial draw; the VIP offer.
 
+#include <algorithm>
 #include <filesystem>
 
+#include "data/EventManager.h"
+#include "data/EventName.h"
+#include "engine/Controls.h"
 #include "screens/UILevelPass.h"
 #include "spine/UIName.h"
+#include "unit/screens/screens_fixture.h"
 #include "unit/spine/game_fixture.h"
 
 namespace tw::test {
@@ -35,6 +41,105 @@ TEST_F(LevelPass, AnOrderWithAGapGoesOnToTheNextPositionPresent) {
     Frames(1);
     EXPECT_EQ(ui->curLevel, 5);
     EXPECT_TRUE(Traced("level 5 6"));
+}
+
+class LevelPassed : public ScreensTest {
+protected:
+    /// Solves the open position and waits for the level-passed screen.
+    UILevelPass* Pass() {
+        ui->GetImgCorrect({0, -300, 0}, 2);
+        Seconds(2.1f);
+        return Screen<UILevelPass>(UIName::UILevelPass);
+    }
+    int Events(const std::string& event) const {
+        return static_cast<int>(std::count(holding->events.begin(), holding->events.end(), event));
+    }
+};
+
+TEST_F(LevelPassed, LeavingTwiceInOneFrameMovesOnOnce) {
+    std::vector<double> levels(20);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        levels[i] = static_cast<double>(i + 1);
+    }
+    Stored(1, levels, false, 12);
+    Launch();
+    Start();
+    UILevelPass* pass = Pass();
+    ASSERT_NE(pass, nullptr);
+    pass->toggleLike->SetIsOn(true);
+    trace.clear();
+    // The next button and the countdown's end in the same frame.
+    pass->btnNext->onClick.Invoke();
+    pass->CloseSelf();
+    Frames(2);
+    EXPECT_EQ(TracedKind("level").size(), 1u);
+    EXPECT_EQ(Events("Like-level12 M-0"), 1);
+    EXPECT_EQ(Events("Interstitial-level12 M-0"), 1);
+    EXPECT_EQ(ui->curLevel, 13);
+}
+
+TEST_F(LevelPassed, TheLikeAndDislikeTogglesAreNeverBothOn) {
+    Stored(1, {1, 2, 3});
+    Launch();
+    Start();
+    UILevelPass* pass = Pass();
+    ASSERT_NE(pass, nullptr);
+    pass->toggleStepOn->SetIsOn(true);
+    pass->toggleLike->SetIsOn(true);
+    EXPECT_FALSE(pass->toggleStepOn->isOn);
+    pass->toggleStepOn->SetIsOn(true);
+    EXPECT_FALSE(pass->toggleLike->isOn);
+    pass->toggleStepOn->SetIsOn(false);
+    EXPECT_FALSE(pass->toggleLike->isOn) << "both may be off";
+    pass->CloseSelf();
+    EXPECT_EQ(Events("Like-level01 M-0") + Events("Dislike-level01 M-0"), 0);
+}
+
+/// Whether each of `passes` passes of position 5 showed an interstitial, from `seed`.
+std::vector<bool> DrawPasses(UIManager* ui, Engine& engine, std::shared_ptr<HoldingSdk>& sdk,
+                             uint64_t seed, int passes) {
+    engine.random().Seed(seed);
+    std::vector<bool> shown;
+    for (int i = 0; i < passes; ++i) {
+        ui->OpenLevel(5);
+        ui->OpenUI(std::string(UIName::UILevelPass), true);
+        auto* pass = dynamic_cast<UILevelPass*>(ui->GetUI(std::string(UIName::UILevelPass)));
+        const size_t before = sdk->events.size();
+        pass->CloseSelf();
+        shown.push_back(std::find(sdk->events.begin() + static_cast<std::ptrdiff_t>(before),
+                                  sdk->events.end(),
+                                  "Interstitial-level05 M-0") != sdk->events.end());
+    }
+    return shown;
+}
+
+TEST_F(LevelPassed, TheInterstitialDrawForPositionsThreeToNineFollowsTheGamesRandomSource) {
+    Stored(1, {1, 2, 3, 4, 5, 6}, false, 6);
+    Launch();
+    Start();
+    const std::vector<bool> first = DrawPasses(ui, engine, holding, 7, 200);
+    const std::vector<bool> again = DrawPasses(ui, engine, holding, 7, 200);
+    EXPECT_EQ(first, again) << "the same seed draws the same";
+    const auto shown = std::count(first.begin(), first.end(), true);
+    EXPECT_GT(shown, 70);  // one in two, on average
+    EXPECT_LT(shown, 130);
+}
+
+TEST_F(LevelPassed, TheVipOfferIsMadeOnlyToAPlayerWhoIsNotVip) {
+    PlainScreen("Prefabs/UI/UIVip", "UIVip");
+    Stored(1, {1, 2, 3});
+    Launch();
+    Start();
+    UILevelPass* pass = Pass();
+    ASSERT_NE(pass, nullptr);
+    EXPECT_TRUE(pass->btnNoAds->element()->ActiveSelf());
+    pass->btnNoAds->onClick.Invoke();
+    Frames(1);
+    EXPECT_TRUE(ui->GetUIActive(std::string(UIName::UIVip)));
+    // The offer bought (as the VIP screen reports it) while the screen is up.
+    record().isVip = true;
+    EventManager::DispatchEvent(EventName::OnPlayerDataChange);
+    EXPECT_FALSE(pass->btnNoAds->element()->ActiveSelf());
 }
 
 }  // namespace

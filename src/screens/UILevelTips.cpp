@@ -1,0 +1,157 @@
+#include "screens/UILevelTips.h"
+
+#include <spdlog/spdlog.h>
+
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "data/EventName.h"
+#include "data/Tool.h"
+#include "engine/Controls.h"
+#include "engine/Element.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "screens/ScreenParts.h"
+#include "sdk/OrvenaApp.h"
+#include "spine/SdkFlows.h"
+#include "spine/UIManager.h"
+
+namespace tw {
+
+namespace {
+
+double CurrentPosition() {
+    UIManager* manager = UIManager::Instance();
+    return manager ? manager->curLevel : 0;
+}
+
+/// Where a row's pictures may be: its own hint id, or, for a row without one, its level
+/// number and then 0.
+std::vector<double> PictureKeys(const Class_AllLevelConfig& row) {
+    if (row.tipID != 0) {
+        return {row.tipID};
+    }
+    return {row.level, 0};
+}
+
+}  // namespace
+
+std::vector<std::string> UILevelTips::PicturesFor(const Class_AllLevelConfig& row) {
+    const DataManager& data = DataManager::Instance();
+    for (double key : PictureKeys(row)) {
+        std::vector<std::string> pictures = data.GetImgTipsList(key);
+        if (!pictures.empty()) {
+            return pictures;
+        }
+    }
+    return {};
+}
+
+bool UILevelTips::HasPictures(const Class_AllLevelConfig& row) {
+    const auto& map = DataManager::Instance().dicImgTips;
+    auto has = [&map](double key) {
+        auto it = map.find(key);
+        return it != map.end() && !it->second.empty();
+    };
+    return row.tipID != 0 ? has(row.tipID) : has(row.level) || has(0);
+}
+
+void UILevelTips::OnCreateUI() {
+    Element* root = element();
+    txtTitle = root->FindComponent<Text>("BG/bgTitle/txtTitle");
+    btnClose = root->FindComponent<Button>("BG/btnClose");
+    txtTips = root->FindComponent<Text>("BG/txtTips");
+    trsImgGrid = root->FindOrLog("BG/trsImgGrid");
+    imgTips = root->FindComponent<Image>("BG/trsImgGrid/imgTips");
+    btnAd = root->FindComponent<Button>("BG/btnAd");
+    imgBrain = root->FindComponent<Image>("BG/btnAd/imgBrain");
+    txtAd = root->FindComponent<Text>("BG/btnAd/txtAd");
+    if (imgTips) {
+        imgTips->element()->SetActive(false);
+    }
+}
+
+void UILevelTips::ClearPictures() {
+    for (ElementRef& picture : imgTipsList) {
+        if (Element* e = picture.get()) {
+            Element::Destroy(e);
+        }
+    }
+    imgTipsList.clear();
+}
+
+void UILevelTips::OnOpenUI() {
+    const double position = CurrentPosition();
+    const Class_AllLevelConfig* row = ScreenParts::RowOfPosition(position);
+    classLevelConfig = row ? *row : Class_AllLevelConfig{};
+    if (!row) {
+        spdlog::warn("UILevelTips: position {} has no level row; no hint to show",
+                     Tool::PlainNumber(position));
+    }
+    if (lastlevel != position) {
+        lastlevel = position;
+        OrvenaSDK::OrvenaApp::CustomEvent(ScreenParts::PositionEvent("Tips-level", position),
+                                          DataManager::Instance().GetVer());
+    }
+    ClearPictures();
+    if (txtTitle) {
+        txtTitle->SetText(Tool::GetLanguageStr(3));
+    }
+    const bool textHint = classLevelConfig.tipType == 1;
+    const bool pictureHint = classLevelConfig.tipType == 2;
+    if (txtTips) {
+        txtTips->element()->SetActive(textHint);
+    }
+    if (trsImgGrid) {
+        trsImgGrid->SetActive(pictureHint);
+    }
+    if (textHint && txtTips) {
+        txtTips->SetText(Tool::GetLanguageStr(classLevelConfig.tipID));
+    }
+    if (pictureHint) {
+        const std::vector<std::string> pictures = PicturesFor(classLevelConfig);
+        if (pictures.empty()) {
+            // The HUD does not charge for such a hint; reaching here is a fault elsewhere.
+            spdlog::warn("UILevelTips: level {} has no pictures for its hint",
+                         Tool::PlainNumber(classLevelConfig.level));
+            return;
+        }
+        for (const std::string& picture : pictures) {
+            if (!imgTips || !trsImgGrid) {
+                break;
+            }
+            Element* copy = imgTips->element()->Clone(trsImgGrid);
+            copy->SetLocalPosition({0, 0, 0});
+            copy->SetLocalScale({1, 1, 1});
+            if (auto* image = copy->GetComponent<Image>()) {
+                image->SetSprite(SpriteRef::Parse(picture));
+            }
+            copy->SetActive(true);
+            imgTipsList.push_back(copy);
+        }
+    }
+    if (txtAd) {
+        txtAd->SetText("+" + Tool::PlainNumber(brain));
+    }
+}
+
+void UILevelTips::Wire() {
+    if (btnClose) {
+        Listen(btnClose->onClick, [this] { DoCloseUI(); });
+    }
+    if (btnAd) {
+        Listen(btnAd->onClick, [this] {
+            const std::string position = Tool::PlainNumber(CurrentPosition());
+            const double reward = brain;
+            // The reward touches only the record and the bus: it is granted even when the
+            // screen is gone by then.
+            OrvenaSDK::SdkFlows::ShowRewarded(
+                "TipsAdClick", position, "TipAdSuccess", position, [reward] {
+                    PlayerData& record = DataManager::Instance().playerData;
+                    record.brainPower = record.brainPower + reward;
+                    EventManager::DispatchEvent(EventName::OnPlayerDataChange);
+                });
+        });
+    }
+}
+
+}  // namespace tw

@@ -1,0 +1,246 @@
+#include "screens/UIStageList.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "data/EventName.h"
+#include "data/Tool.h"
+#include "engine/Controls.h"
+#include "engine/Element.h"
+#include "engine/Text.h"
+#include "screens/ScreenParts.h"
+#include "screens/UIMain.h"
+#include "spine/SdkFlows.h"
+#include "spine/UIManager.h"
+#include "spine/UIName.h"
+
+namespace tw {
+
+namespace {
+
+PlayerData& Record() {
+    return DataManager::Instance().playerData;
+}
+
+}  // namespace
+
+void UIStageList::OnCreateUI() {
+    Element* root = element();
+    btnHome = root->FindComponent<Button>("Bg/Top/btnHome");
+    btnReturn = root->FindComponent<Button>("Bg/Top/btnReturn");
+    txtBrainpower = root->FindComponent<Text>("Bg/Top/bgBrainpower/txtBrainpower");
+    btnBrainpower = root->FindComponent<Button>("Bg/Top/bgBrainpower/btnBrainpower");
+    txtLevel = root->FindComponent<Text>("Bg/Top/txtLevel");
+    trsStageListGrid = root->FindOrLog("Bg/Center/trsStageListGrid");
+    btnLevel = root->FindComponent<Button>("Bg/Center/trsStageListGrid/btnLevel");
+    btnTurnLeft = root->FindComponent<Button>("Bg/Bottom/btnTurnLeft");
+    btnTurnRight = root->FindComponent<Button>("Bg/Bottom/btnTurnRight");
+    txtPage = root->FindComponent<Text>("Bg/Bottom/txtPage");
+    if (btnBrainpower && !ScreenParts::ScreenExists(UIName::UIShop)) {
+        btnBrainpower->interactable = false;
+    }
+
+    btnLevels.clear();
+    txtLevels.clear();
+    goLocked.clear();
+    goCurrent.clear();
+    if (btnLevel && trsStageListGrid) {
+        Element* templ = btnLevel->element();
+        templ->SetActive(false);
+        auto addSlot = [this](Element* slot) {
+            btnLevels.push_back(slot->GetComponent<Button>());
+            Element* text = slot->Find("txtLevel");
+            txtLevels.push_back(text ? text->GetComponent<Text>() : nullptr);
+            goLocked.push_back(slot->Find("imgLock"));
+            goCurrent.push_back(slot->Find("imgCurrent"));
+        };
+        addSlot(templ);
+        for (int32_t i = 1; i < levelListMaxCount; ++i) {
+            Element* copy = templ->Clone(trsStageListGrid);
+            copy->SetName("btnLevel" + std::to_string(i));
+            copy->SetLocalPosition({0, 0, 0});
+            copy->SetLocalScale({1, 1, 1});
+            addSlot(copy);
+        }
+    } else {
+        spdlog::error("UIStageList: no level button template; the list stays empty");
+    }
+    slotPositions_.assign(btnLevels.size(), 0);
+    if (btnTurnLeft) {
+        btnTurnLeft->element()->SetActive(false);
+    }
+    if (btnTurnRight) {
+        btnTurnRight->element()->SetActive(false);
+    }
+}
+
+void UIStageList::SetTexts() {
+    ScreenParts::ShowCount(txtBrainpower, Record().brainPower, UIMain::kCounterFontSize);
+    if (txtLevel) {
+        txtLevel->SetText(Tool::GetLanguageStr(1));
+    }
+}
+
+int32_t UIStageList::PageOf(double position) const {
+    const auto pages = static_cast<int32_t>(classLevelConfigs.size());
+    if (pages == 0) {
+        return 0;
+    }
+    // Compared as doubles first: a huge or damaged position must not overflow the cast.
+    const double page = std::floor((position - 1) / levelListMaxCount);
+    if (!(page >= 0)) {
+        return 0;
+    }
+    if (page >= pages - 1) {
+        return pages - 1;
+    }
+    return static_cast<int32_t>(page);
+}
+
+void UIStageList::OnOpenUI() {
+    SetTexts();
+    if (classLevelConfigs.empty()) {
+        // Walk the order in its stored order (ascending positions), six to a page.
+        for (const auto& [position, level] : DataManager::Instance().levelConfigs) {
+            if (classLevelConfigs.empty() ||
+                static_cast<int32_t>(classLevelConfigs.back().size()) >= levelListMaxCount) {
+                classLevelConfigs.emplace_back();
+            }
+            classLevelConfigs.back().emplace_back(position, level);
+        }
+    }
+    curIndex = PageOf(Record().UnlockHightestLevel);
+    RefrenshLevelList();
+}
+
+void UIStageList::RefrenshLevelList() {
+    for (size_t slot = 0; slot < btnLevels.size(); ++slot) {
+        if (btnLevels[slot]) {
+            btnLevels[slot]->element()->SetActive(false);
+        }
+        if (goLocked[slot]) {
+            goLocked[slot]->SetActive(false);
+        }
+        if (goCurrent[slot]) {
+            goCurrent[slot]->SetActive(false);
+        }
+        slotPositions_[slot] = 0;
+    }
+    const auto pages = static_cast<int32_t>(classLevelConfigs.size());
+    if (btnTurnLeft) {
+        btnTurnLeft->element()->SetActive(curIndex > 0);
+    }
+    if (btnTurnRight) {
+        btnTurnRight->element()->SetActive(curIndex < pages - 1);
+    }
+    if (txtPage) {
+        txtPage->SetText(pages > 0 ? std::to_string(curIndex + 1) + "/" + std::to_string(pages)
+                                   : std::string());
+    }
+    if (curIndex < 0 || curIndex >= pages) {
+        return;
+    }
+    const double unlocked = Record().UnlockHightestLevel;
+    UIManager* manager = UIManager::Instance();
+    const double current = manager ? manager->curLevel : 0;
+    const auto& page = classLevelConfigs[static_cast<size_t>(curIndex)];
+    for (size_t slot = 0; slot < page.size() && slot < btnLevels.size(); ++slot) {
+        const double position = page[slot].first;
+        slotPositions_[slot] = position;
+        if (txtLevels[slot]) {
+            txtLevels[slot]->SetText(Tool::GetLanguageStr(1) + " " + Tool::PlainNumber(position));
+        }
+        if (Button* button = btnLevels[slot]) {
+            button->element()->SetActive(true);
+            ScreenParts::SetEnabled(button, position <= unlocked);
+        }
+        if (goLocked[slot]) {
+            goLocked[slot]->SetActive(position > unlocked);
+        }
+        if (goCurrent[slot]) {
+            goCurrent[slot]->SetActive(position == current);
+        }
+    }
+}
+
+void UIStageList::Pick(double position) {
+    UIManager* manager = UIManager::Instance();
+    if (!manager || position <= 0) {
+        return;
+    }
+    OrvenaSDK::SdkFlows::ShowInterstitial(
+        Record().isVip, ScreenParts::PositionEvent("Interstitial-level", position),
+        DataManager::Instance().GetVer());
+    manager->OpenLevel(position);
+    // Hidden, not destroyed: the next opening shows the same pages.
+    if (manager->GetUI(Name()) == this) {
+        manager->CloseUI(Name(), false);
+    } else {
+        element()->SetActive(false);
+    }
+}
+
+void UIStageList::Wire() {
+    // Followed whenever the screen is shown, after any number of hides and shows.
+    ListenWhileActive(OnBus(EventName::OnPlayerDataChange), [this] { SetTexts(); });
+    ListenWhileActive(OnBus(EventName::OnLanguageChange), [this] {
+        SetTexts();
+        RefrenshLevelList();
+    });
+    for (size_t slot = 0; slot < btnLevels.size(); ++slot) {
+        if (btnLevels[slot]) {
+            Listen(btnLevels[slot]->onClick, [this, slot] { Pick(slotPositions_[slot]); });
+        }
+    }
+    if (btnTurnLeft) {
+        Listen(btnTurnLeft->onClick, [this] {
+            if (curIndex > 0) {
+                --curIndex;
+                RefrenshLevelList();
+            }
+        });
+    }
+    if (btnTurnRight) {
+        Listen(btnTurnRight->onClick, [this] {
+            if (curIndex < static_cast<int32_t>(classLevelConfigs.size()) - 1) {
+                ++curIndex;
+                RefrenshLevelList();
+            }
+        });
+    }
+    if (btnHome) {
+        Listen(btnHome->onClick, [this] {
+            if (UIManager* manager = UIManager::Instance()) {
+                manager->OpenUI(std::string(UIName::UIHome), true);
+                manager->DestroyUI(this);
+            }
+        });
+    }
+    if (btnReturn) {
+        Listen(btnReturn->onClick, [this] {
+            UIManager* manager = UIManager::Instance();
+            if (!manager) {
+                return;
+            }
+            const double current = manager->curLevel;
+            const auto& order = DataManager::Instance().levelConfigs;
+            if (!order.count(current)) {
+                // No level below to return to (every position unlocked, or progress past
+                // the end of the order): back to the title rather than an empty HUD.
+                manager->OpenUI(std::string(UIName::UIHome), true);
+                manager->CloseUI(std::string(UIName::UIMain), false);
+            } else if (current == Record().UnlockHightestLevel) {
+                manager->OpenLevel(current);
+            }
+            manager->DestroyUI(this);
+        });
+    }
+    if (btnBrainpower) {
+        Listen(btnBrainpower->onClick, [] { ScreenParts::OpenPopUp(UIName::UIShop); });
+    }
+}
+
+}  // namespace tw

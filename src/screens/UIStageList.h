@@ -1,0 +1,73 @@
+#pragma once
+// Level selection "UIStageList": the positions of the level order in pages of
+// six buttons. Unlocked positions can be picked (which may first show an
+// interstitial), locked ones show a lock and cannot be pressed, and the
+// position being played is marked. The screen opens on the page of the
+// highest unlocked position and turns pages left and right. Opened as a
+// pop-up from the HUD and from the title screen when every position is
+// unlocked.
+//
+// The pages are cut from the order once per screen. The screen follows brain
+// power and the language whenever it is shown (and sets both again each time
+// it opens), however often it has been hidden and shown. A position past the
+// end of the order opens on the last page.
+
+#include <utility>
+#include <vector>
+
+#include "spine/UIBase.h"
+
+namespace tw {
+
+class Button;
+class Element;
+class Text;
+
+class UIStageList : public UIBase {
+public:
+    TW_COMPONENT(UIStageList)
+
+    Button* btnHome = nullptr;
+    Button* btnReturn = nullptr;
+    Text* txtBrainpower = nullptr;
+    Button* btnBrainpower = nullptr;
+    /// The heading.
+    Text* txtLevel = nullptr;
+    Element* trsStageListGrid = nullptr;
+    /// Template of a level button (slot 0).
+    Button* btnLevel = nullptr;
+    Button* btnTurnLeft = nullptr;
+    Button* btnTurnRight = nullptr;
+    /// "PAGE/PAGES" under the grid.
+    Text* txtPage = nullptr;
+
+    /// The six slots: button, its "txtLevel", its "imgLock", its "imgCurrent" marker.
+    std::vector<Button*> btnLevels;
+    std::vector<Text*> txtLevels;
+    std::vector<Element*> goLocked;
+    std::vector<Element*> goCurrent;
+    /// The order cut into pages of (position, level number).
+    std::vector<std::vector<std::pair<double, double>>> classLevelConfigs;
+    int32_t levelListMaxCount = 6;
+    /// Page shown.
+    int32_t curIndex = 0;
+
+    /// Shows page curIndex.
+    void RefrenshLevelList();
+    /// Picks a position: maybe an interstitial, then the level; the list hides.
+    void Pick(double position);
+
+    void OnCreateUI() override;
+    void OnOpenUI() override;
+    void Wire() override;
+
+private:
+    void SetTexts();
+    /// The page that holds position (the last page for one past the end).
+    int32_t PageOf(double position) const;
+
+    /// The position each slot shows (0: none).
+    std::vector<double> slotPositions_;
+};
+
+}  // namespace tw

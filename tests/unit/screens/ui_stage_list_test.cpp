@@ -1,0 +1,68 @@
+// Level selection: the page it opens on for any unlock, even a damaged or a past-
+// the-end one, and pages cut once per screen.
+
+#include <cmath>
+#include <limits>
+
+#include "screens/UIStageList.h"
+#include "unit/screens/screens_fixture.h"
+
+namespace tw::test {
+namespace {
+
+class StageList : public ScreensTest {
+protected:
+    UIStageList* Open() {
+        ui->OpenUI(std::string(UIName::UIStageList), true);
+        Frames(1);
+        return Screen<UIStageList>(UIName::UIStageList);
+    }
+    static std::vector<double> Levels(int count) {
+        std::vector<double> levels;
+        for (int i = 1; i <= count; ++i) {
+            levels.push_back(i);
+        }
+        return levels;
+    }
+};
+
+TEST_F(StageList, OpensOnThePageOfTheHighestUnlockedPosition) {
+    struct Case {
+        double unlocked;
+        int page;
+    };
+    const Case cases[] = {
+        {1, 0},   {6, 0},      {7, 1},
+        {12, 1},  {13, 2},     {61, 10},  // the last page holds 61 alone
+        {63, 10}, {1e300, 10},            // past the end of the order: the last page
+        {0, 0},   {-3, 0},     {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    Stored(1, Levels(61), true);
+    Launch();
+    for (const Case& c : cases) {
+        record().UnlockHightestLevel = c.unlocked;
+        UIStageList* list = Open();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->curIndex, c.page) << c.unlocked;
+        EXPECT_EQ(list->classLevelConfigs.size(), 11u);
+        ui->CloseUI(std::string(UIName::UIStageList), false);
+    }
+}
+
+TEST_F(StageList, ThePagesAreCutOncePerScreen) {
+    Stored(1, Levels(61), true);
+    Launch();
+    UIStageList* list = Open();
+    ASSERT_EQ(list->classLevelConfigs.size(), 11u);
+    ui->CloseUI(std::string(UIName::UIStageList), false);
+    for (int p = 62; p <= 70; ++p) {
+        order()[p] = p;  // a longer order arrives
+    }
+    EXPECT_EQ(Open()->classLevelConfigs.size(), 11u) << "the same screen keeps its pages";
+    ui->DestroyUI(std::string(UIName::UIStageList));
+    Frames(1);
+    EXPECT_EQ(Open()->classLevelConfigs.size(), 12u) << "a new screen cuts the order again";
+}
+
+}  // namespace
+}  // namespace tw::test
