@@ -30,6 +30,7 @@
 #include "sdk/OrvenaApp.h"
 #include "sdk/SdkBackends.h"
 #include "spine/GameContext.h"
+#include "spine/UIManager.h"
 
 namespace tw {
 
@@ -332,6 +333,32 @@ bool GameScriptCommand(const std::vector<std::string>& words, std::string* error
             return false;
         }
         EventManager::DispatchEvent(EventName::OnPlayerDataChange);
+        return true;
+    }
+    if (command == "solve" || command == "miss") {
+        // The level now open reports what its rules would on a right or a wrong move,
+        // for scripts about what happens around the levels rather than in them.
+        if (words.size() != 1) {
+            *error = command + " takes no arguments";
+            return false;
+        }
+        UIManager* ui = UIManager::Instance();
+        Level* level = nullptr;
+        if (ui && ui->curLevel != 0) {
+            auto it = DataManager::Instance().levelConfigs.find(ui->curLevel);
+            if (it != DataManager::Instance().levelConfigs.end()) {
+                level = dynamic_cast<Level*>(ui->GetUI(UIManager::LevelScreenName(it->second)));
+            }
+        }
+        if (!level) {
+            *error = command + " needs an open level";
+            return false;
+        }
+        if (command == "solve") {
+            level->Solve({0, -300, 0});
+        } else {
+            level->Miss({0, 0, 0});
+        }
         return true;
     }
     if (command == "language") {

@@ -24,6 +24,12 @@
 //         net-wait [SECONDS]
 //                  steps frames until no server request is in flight (default at most
 //                  10 s of game time; an error when they still run then)
+//         record-set FIELD VALUE
+//                  sets a number or flag of the record and dispatches OnPlayerDataChange
+//         language N
+//                  the record's language becomes N and OnLanguageChange goes out
+//         solve | miss
+//                  the open level reports a right move at (0, -300) or a wrong one at (0, 0)
 //         sdk ...  goes to the SDK stand-in when the game mode installed it (see
 //                  sdk/DesktopSdk.h: attribution ADID ORGANIC NETWORK, reward, close, ...);
 //                  the game mode then also steps the stand-in once per frame
