@@ -15,6 +15,7 @@
 #include "data/EventName.h"
 #include "engine/Element.h"
 #include "engine/Text.h"
+#include "engine/sdl/StandIns.h"
 #include "level_fixture.h"
 #include "levels/catalogue/number_entry/NumberEntry.h"
 #include "support/LogCapture.h"
@@ -160,6 +161,13 @@ protected:
     bool Active(const std::string& path) const {
         Element* e = Find(path);
         return e && e->ActiveSelf();
+    }
+    /// Plays frames with the acceleration the desktop window's stand-ins give.
+    void DesktopFrames(sdl::StandIns& standIns, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine.input().SetAcceleration(standIns.NextAcceleration());
+            Frames(1);
+        }
     }
     void Accel(float x, float y, float z, int frames = 1) {
         engine.input().SetAcceleration({x, y, z});
@@ -463,6 +471,19 @@ TEST_F(NumberLevel, Level58SurvivesWildMotionWithoutSolvingAndSkipsReadingsThatA
     EXPECT_EQ(Reports(), std::vector<std::string>{"wrong 215 -440"}) << "0 apples is not 7";
 }
 
+TEST_F(NumberLevel, Level58OnTheDesktopDropsTheApplesWithTheShakeKeyButNotWithTheArrows) {
+    Open(58);
+    sdl::StandIns standIns;
+    standIns.SetTilt(sdl::StandIns::Tilt::Left, true);
+    DesktopFrames(standIns, 30);
+    standIns.SetTilt(sdl::StandIns::Tilt::Left, false);
+    DesktopFrames(standIns, 30);
+    EXPECT_EQ(ApplesDown(Find("Content/Tree")), 0) << "a tilt counted as shakes";
+    standIns.Shake();  // the S key
+    DesktopFrames(standIns, 30);
+    EXPECT_EQ(ApplesDown(Find("Content/Tree")), 7);
+}
+
 // --- level 60: the fish bucket ------------------------------------------------------------
 
 TEST_F(NumberLevel, Level60TakesFourOnlyOnceTheBucketWasTurnedOverEvenIfTurnedBack) {
@@ -479,6 +500,21 @@ TEST_F(NumberLevel, Level60TakesFourOnlyOnceTheBucketWasTurnedOverEvenIfTurnedBa
     EXPECT_TRUE(Active("imgBucketInverted")) << "turning back set the bucket up again";
     Click("btnOK");
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 -194 2"});
+}
+
+TEST_F(NumberLevel, Level60OnTheDesktopStandsThroughTiltsAndTipsWithTheShakeKey) {
+    Open(60);
+    sdl::StandIns standIns;
+    for (auto key : {sdl::StandIns::Tilt::Left, sdl::StandIns::Tilt::Right, sdl::StandIns::Tilt::Up,
+                     sdl::StandIns::Tilt::Down}) {
+        standIns.SetTilt(key, true);
+        DesktopFrames(standIns, 20);
+        standIns.SetTilt(key, false);
+    }
+    EXPECT_FALSE(Active("imgBucketInverted")) << "a tilt is not the phone turned over";
+    standIns.Shake();  // the S key: the phone swings through upside down
+    DesktopFrames(standIns, 30);
+    EXPECT_TRUE(Active("imgBucketInverted"));
 }
 
 TEST_F(NumberLevel, Level60CountsFromZeroTo100AndClearSetsZero) {
