@@ -1,0 +1,200 @@
+#include "levels/catalogue/number_entry/NumberEntry.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "data/Tool.h"
+#include "engine/Controls.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+
+namespace tw {
+
+namespace decimal {
+
+std::optional<std::string> ParseWholeNumber(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const size_t first = text.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string("0") : std::string(text.substr(first));
+}
+
+std::string Incremented(std::string_view digits) {
+    std::string out(digits);
+    for (size_t i = out.size(); i-- > 0;) {
+        if (out[i] != '9') {
+            ++out[i];
+            return out;
+        }
+        out[i] = '0';
+    }
+    return "1" + out;  // every digit was 9 (or there were none)
+}
+
+std::string Decremented(std::string_view digits) {
+    std::string out(digits);
+    if (out.find_first_not_of('0') == std::string::npos) {
+        return "0";
+    }
+    for (size_t i = out.size(); i-- > 0;) {
+        if (out[i] != '0') {
+            --out[i];
+            break;
+        }
+        out[i] = '9';
+    }
+    const size_t first = out.find_first_not_of('0');
+    return first == std::string::npos ? "0" : out.substr(first);
+}
+
+}  // namespace decimal
+
+namespace {
+// Digits of the game's font are 0.56 of the type size wide, its ellipsis 1; bold
+// type is a little wider, so a fit leaves that much room.
+constexpr float kDigitWidth = 0.6f;
+constexpr float kEllipsisWidth = 1.05f;
+constexpr float kSmallestType = 0.4f;
+constexpr std::string_view kEllipsis = "\u2026";
+}  // namespace
+
+BoxLook FitInBox(std::string_view value, float width, int fontSize) {
+    const auto digits = static_cast<float>(value.size());
+    if (fontSize < 1 || !(width > 0) ||
+        digits * kDigitWidth * static_cast<float>(fontSize) <= width) {
+        return {fontSize, std::string(value)};
+    }
+    const int smallest =
+        std::max(1, static_cast<int>(static_cast<float>(fontSize) * kSmallestType));
+    const float fitting = width / (digits * kDigitWidth);
+    if (fitting >= static_cast<float>(smallest)) {
+        return {static_cast<int>(fitting), std::string(value)};
+    }
+    const float room = width - kEllipsisWidth * static_cast<float>(smallest);
+    const auto keep = static_cast<size_t>(
+        std::max(1.0f, std::floor(room / (kDigitWidth * static_cast<float>(smallest)))));
+    return {smallest, std::string(kEllipsis) + std::string(value.substr(value.size() - keep))};
+}
+
+void NumberBox::Start() {
+    Text* text = text_.get();
+    if (!text) {
+        return;
+    }
+    fontSize_ = text->fontSize;
+    const std::string& start = text->GetText();
+    if (kind_ == Kind::Digits) {
+        const bool digitsOnly =
+            std::all_of(start.begin(), start.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digitsOnly) {
+            spdlog::error("{}: the box starts at \"{}\", which is not digits; it starts empty",
+                          text->element()->Path(), start);
+        }
+        value_ = digitsOnly ? start : std::string();
+    } else if (auto number = decimal::ParseWholeNumber(start)) {
+        value_ = std::move(*number);
+    } else {
+        spdlog::error("{}: the box starts at \"{}\", which is not a whole number; it starts at 0",
+                      text->element()->Path(), start);
+        value_ = "0";
+    }
+    Show();
+}
+
+void NumberBox::Add() {
+    Set(decimal::Incremented(value_));
+}
+
+void NumberBox::Reduce() {
+    Set(decimal::Decremented(value_));
+}
+
+void NumberBox::Append(int digit) {
+    if (digit < 0 || digit > 9) {
+        spdlog::error("{}: {} is not a digit; the box keeps \"{}\"", text_.path(), digit, value_);
+        return;
+    }
+    Set(value_ + static_cast<char>('0' + digit));
+}
+
+void NumberBox::Set(std::string digits) {
+    value_ = std::move(digits);
+    Show();
+}
+
+void NumberBox::Show() {
+    Text* text = text_.get();
+    if (!text) {
+        return;
+    }
+    const BoxLook look = FitInBox(value_, text->element()->Size().x, fontSize_);
+    text->SetFontSize(look.fontSize);
+    text->SetText(look.shown);
+}
+
+void Key(Level& level, Button* button, std::function<void()> fn) {
+    if (!button) {
+        return;
+    }
+    // The subscription belongs to the level, so the level outlives every call.
+    level.Listen(button->onClick,
+                 [&level, key = ElementRef(button->element()), fn = std::move(fn)] {
+                     if (level.Solved()) {
+                         return;
+                     }
+                     if (Element* e = key.get()) {
+                         Tweens::Kill(e);
+                         e->SetLocalScale({1, 1, 1});
+                         Tweens::Scale(e, 0.92f, 0.06f).SetLoops(2, LoopType::Yoyo);
+                     }
+                     fn();
+                 });
+}
+
+void SetCaption(Text* caption, double id) {
+    if (caption) {
+        caption->SetText(Tool::GetLanguageStr(id));
+    }
+}
+
+std::optional<Vec3> MotionReader::Read(std::string_view who) {
+    Engine* engine = Engine::Current();
+    if (!engine) {
+        return std::nullopt;
+    }
+    const Vec3 a = engine->input().acceleration();
+    if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z)) {
+        return a;
+    }
+    if (!reportedBadReading_) {
+        reportedBadReading_ = true;
+        spdlog::warn(
+            "{}: the device gave an acceleration that is not a number ({}, {}, {}); "
+            "such readings are skipped",
+            who, a.x, a.y, a.z);
+    }
+    return std::nullopt;
+}
+
+// Not a level: the pieces above serve the family's level files.
+TW_LEVEL_UNIT(NumberEntry) {}
+
+}  // namespace tw
