@@ -3,6 +3,7 @@
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
+#include "engine/RectMask.h"
 
 namespace tw {
 
@@ -26,9 +27,12 @@ bool ClipsAway(const Element* e, Vec2 world) {
     for (auto& c : e->Components()) {
         if (!c->enabled())
             continue;
-        std::string_view type = c->TypeName();
-        if ((type == "RectMask" || type == "Mask") && !e->ContainsWorldPoint(world))
+        if (auto* mask = dynamic_cast<const Mask*>(c.get())) {
+            if (!mask->LetsThrough(world))
+                return true;
+        } else if (dynamic_cast<const RectMask*>(c.get()) && !e->ContainsWorldPoint(world)) {
             return true;
+        }
     }
     return false;
 }

@@ -37,6 +37,11 @@ public:
     Element* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const ElementRef& o) const { return get() == o.get(); }
+    /// Never pointed at an element (as opposed to one that is gone now).
+    bool Unset() const {
+        const std::weak_ptr<Element> none;
+        return !ref_.owner_before(none) && !none.owner_before(ref_);
+    }
 
 private:
     std::weak_ptr<Element> ref_;

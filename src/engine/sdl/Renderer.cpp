@@ -462,6 +462,15 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
 
 void Renderer::DrawMasked(const Element* e, State& s) {
     ++stats_.masks;
+    const Mask* mask = e->GetComponent<Mask>();
+    // A mask with a shape of its own clips its children to its own picture and
+    // draws that picture as is; a mask that takes its shape from another
+    // element clips its own pictures too.
+    const bool external = mask && !mask->shape.Unset();
+    const bool inverted = external && mask->inverted;
+    const Element* shapeOf = mask ? mask->ShapeElement() : e;
+    if (external && !shapeOf && !inverted)
+        return;  // the shape is gone or hidden: nothing shows through it
     float x, y, w, h;
     e->LocalRect(x, y, w, h);
     Affine2 m = s.toTarget * e->LocalToWorldMatrix();
@@ -471,11 +480,22 @@ void Renderer::DrawMasked(const Element* e, State& s) {
         return;
     if (s.hasClip && !Intersect(r, s.clip, &r))
         return;
-
-    const Mask* mask = e->GetComponent<Mask>();
-    if (mask && mask->showMaskGraphic)
+    float sx = 0, sy = 0, sw = 0, sh = 0;
+    if (shapeOf)
+        shapeOf->LocalRect(sx, sy, sw, sh);
+    if (external && !inverted &&
+        !Intersect(r, Bounds(s.toTarget * shapeOf->LocalToWorldMatrix(), sx, sy, sw, sh), &r))
+        return;  // the shape does not reach this element
+    if (inverted && !shapeOf) {
+        // No shape to cut away: the element draws as if it had no mask.
         DrawOwnGraphics(e, s);
-    if (e->ChildCount() == 0)
+        for (auto& child : e->Children()) DrawElement(child.get(), s);
+        return;
+    }
+
+    if (!external && mask && mask->showMaskGraphic)
+        DrawOwnGraphics(e, s);
+    if (!external && e->ChildCount() == 0)
         return;
 
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -484,11 +504,14 @@ void Renderer::DrawMasked(const Element* e, State& s) {
     SDL_Texture* shape = Scratch(slot + 1, r.w, r.h, true);
     SDL_Texture* out = Scratch(slot + 2, r.w, r.h, false);
     if (!content || !shape || !out) {
-        // No off-screen drawing on this back end: clip to the rectangle instead.
+        // No off-screen drawing on this back end: clip to the rectangle instead
+        // (an inverted mask then hides nothing).
         SDL_RenderSetClipRect(renderer_, &r);
         State inner = s;
         inner.hasClip = true;
         inner.clip = r;
+        if (external)
+            DrawOwnGraphics(e, inner);
         for (auto& child : e->Children()) DrawElement(child.get(), inner);
         SDL_RenderSetClipRect(renderer_, s.hasClip ? &s.clip : nullptr);
         return;
@@ -510,39 +533,44 @@ void Renderer::DrawMasked(const Element* e, State& s) {
         SDL_RenderClear(renderer_);
     };
     clearTo(content);
+    if (external)
+        DrawOwnGraphics(e, inner);
     for (auto& child : e->Children()) DrawElement(child.get(), inner);
 
-    // The shape: the element's own picture at full strength.
+    // The shape: the shape element's picture at full strength.
     clearTo(shape);
-    if (const Image* img = e->GetComponent<Image>(); img && !img->sprite.Empty()) {
+    const Affine2 shapeMatrix = inner.toTarget * shapeOf->LocalToWorldMatrix();
+    if (const Image* img = shapeOf->GetComponent<Image>(); img && !img->sprite.Empty()) {
         if (SpriteTexture* st = Sprite(img->sprite)) {
             DrawQuad(renderer_, st->texture,
                      {0, 0, static_cast<float>(st->width), static_cast<float>(st->height)},
-                     st->width, st->height, inner.toTarget * e->LocalToWorldMatrix(), x, y, w, h,
-                     {255, 255, 255, 255});
+                     st->width, st->height, shapeMatrix, sx, sy, sw, sh, {255, 255, 255, 255});
         }
     } else {
-        DrawQuad(renderer_, nullptr, {}, 0, 0, inner.toTarget * e->LocalToWorldMatrix(), x, y, w, h,
-                 {255, 255, 255, 255});
+        DrawQuad(renderer_, nullptr, {}, 0, 0, shapeMatrix, sx, sy, sw, sh, {255, 255, 255, 255});
     }
 
     // Off-screen drawing over transparent black leaves premultiplied colour.
-    // On a GPU the shape's alpha multiplies the content by blending, and the
-    // content is laid down as premultiplied; elsewhere the pixels are read
-    // back and combined here.
+    // On a GPU the shape's alpha (or what it leaves, inverted) multiplies the
+    // content by blending, and the content is laid down as premultiplied;
+    // elsewhere the pixels are read back and combined here.
     static const SDL_BlendMode kMultiplyByAlpha = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
         SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    static const SDL_BlendMode kMultiplyByInverseAlpha = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     static const SDL_BlendMode kPremultipliedOver = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     if (gpuMasks_ < 0) {
         gpuMasks_ = SDL_SetTextureBlendMode(shape, kMultiplyByAlpha) == 0 &&
+                    SDL_SetTextureBlendMode(shape, kMultiplyByInverseAlpha) == 0 &&
                     SDL_SetTextureBlendMode(content, kPremultipliedOver) == 0;
     }
     if (gpuMasks_ == 1 && !forceCpuMasks) {
         SDL_SetRenderTarget(renderer_, content);
-        SDL_SetTextureBlendMode(shape, kMultiplyByAlpha);
+        SDL_SetTextureBlendMode(shape, inverted ? kMultiplyByInverseAlpha : kMultiplyByAlpha);
         SDL_RenderCopy(renderer_, shape, nullptr, nullptr);
         SDL_SetRenderTarget(renderer_, previous);
         SDL_RenderSetClipRect(renderer_, s.hasClip ? &s.clip : nullptr);
@@ -561,7 +589,8 @@ void Renderer::DrawMasked(const Element* e, State& s) {
     // The alphas multiply and the colour is straightened for the final blend.
     for (size_t i = 0; i < n; ++i) {
         uint32_t p = pixels[i];
-        uint32_t a = (p >> 24) * (alpha[i] >> 24) / 255;
+        uint32_t keep = inverted ? 255 - (alpha[i] >> 24) : alpha[i] >> 24;
+        uint32_t a = (p >> 24) * keep / 255;
         uint32_t ca = p >> 24;
         if (a == 0 || ca == 0) {
             pixels[i] = 0;

@@ -1,4 +1,5 @@
 #include "engine/EventSystem.h"
+#include "engine/RectMask.h"
 #include "engine_fixture.h"
 
 namespace tw::test {
@@ -35,6 +36,27 @@ TEST_F(Dispatch, RaycastFollowsRotationAndScale) {
     EXPECT_EQ(ev.Raycast({8, 0}), nullptr) << "width 20 halved to 10";
     bar->SetLocalScale({0, 0, 1});
     EXPECT_EQ(ev.Raycast({0, 0}), nullptr) << "zero scale is never hit";
+}
+
+TEST_F(Dispatch, AMaskShapedByAnotherElementLetsHitsThroughOnlyWhereItsShapeAllows) {
+    Element* lens = AddBox(root(), "lens", {100, 0, 0}, {100, 100});
+    lens->GetComponent<Box>()->raycastTarget = false;
+    Element* inside = AddBox(root(), "inside", {0, 0, 0}, {400, 50});
+    inside->AddComponent<Mask>()->shape = lens;
+    Element* outside = AddBox(root(), "outside", {0, 100, 0}, {400, 50});
+    auto* cut = outside->AddComponent<Mask>();
+    cut->shape = lens;
+    cut->inverted = true;
+    EventSystem& ev = engine.events();
+    EXPECT_EQ(ev.Raycast({100, 0}), inside);
+    EXPECT_EQ(ev.Raycast({-100, 0}), nullptr);
+    EXPECT_EQ(ev.Raycast({-100, 100}), outside);
+    lens->SetLocalPosition({100, 100, 0});
+    EXPECT_EQ(ev.Raycast({100, 100}), nullptr) << "the inverted mask's hole";
+    EXPECT_EQ(ev.Raycast({100, 0}), nullptr);
+    lens->SetActive(false);
+    EXPECT_EQ(ev.Raycast({100, 100}), outside);
+    EXPECT_EQ(ev.Raycast({100, 0}), nullptr);
 }
 
 TEST_F(Dispatch, CanvasGroupThatBlocksNothingLetsThePointerThrough) {

@@ -237,6 +237,82 @@ TEST(SdlRenderer, AMaskShowsItsSubtreeOnlyWithinItsPicture) {
     EXPECT_EQ(t.renderer().stats().masks, 1);
 }
 
+/// A disc-shaped lens at (100, 0) that another element's picture is clipped to.
+Element* Lens(Element* root) {
+    Element* lens = root->CreateChild("lens");
+    lens->SetLocalPosition({100, 0});
+    lens->SetSize({140, 140});
+    auto* glass = lens->AddComponent<Image>();
+    glass->sprite = {"Atlas/Demo", "lensMask"};  // a disc of radius 69 at this size
+    glass->color = {1, 1, 1, 0};                 // the shape itself shows nothing
+    glass->raycastTarget = false;
+    return lens;
+}
+
+TEST(SdlRenderer, AMaskShapedByAnotherElementShowsItsPictureOnlyUnderThatElement) {
+    sdl::InstallAssetProviders();
+    Engine engine;
+    Target t;
+    Element* lens = Lens(engine.Root());
+    Element* hidden = Box(engine.Root(), "hidden", {0, 0}, {400, 100}, {1, 0, 0, 1});
+    hidden->AddComponent<Mask>()->shape = lens;
+    t.Draw(engine.Root());
+    EXPECT_TRUE(IsRed(t.At(100, 0)));     // under the lens
+    EXPECT_TRUE(IsRed(t.At(140, 30)));    // still inside the disc
+    EXPECT_TRUE(IsBlack(t.At(160, 45)));  // in the lens's square, outside its disc
+    EXPECT_TRUE(IsBlack(t.At(0, 0)));     // away from the lens
+    EXPECT_TRUE(IsBlack(t.At(-150, 0)));
+
+    lens->SetLocalPosition({-120, 0});  // the window moves; the picture stays put
+    t.Draw(engine.Root());
+    EXPECT_TRUE(IsRed(t.At(-120, 0)));
+    EXPECT_TRUE(IsBlack(t.At(100, 0)));
+
+    lens->SetActive(false);  // a hidden lens reveals nothing
+    t.Draw(engine.Root());
+    EXPECT_TRUE(IsBlack(t.At(-120, 0)));
+}
+
+TEST(SdlRenderer, AnInvertedMaskCutsTheShapeOutOfItsPictureAndChildren) {
+    sdl::InstallAssetProviders();
+    Engine engine;
+    Target t;
+    Box(engine.Root(), "below", {0, 0}, {400, 100}, {0, 0, 1, 1});
+    Element* lens = Lens(engine.Root());
+    Element* cover = Box(engine.Root(), "cover", {0, 0}, {400, 100}, {1, 0, 0, 1});
+    auto* mask = cover->AddComponent<Mask>();
+    mask->shape = lens;
+    mask->inverted = true;
+    Box(cover, "stripe", {100, 0}, {300, 10}, {0, 1, 0, 1});
+    t.Draw(engine.Root());
+    EXPECT_GT(t.At(100, 30).b, 200) << "what lies below shows through the lens";
+    EXPECT_GT(t.At(100, 0).b, 200) << "the child is cut too";
+    EXPECT_TRUE(IsRed(t.At(0, 30)));
+    EXPECT_TRUE(IsRed(t.At(160, 45)));  // the corner of the lens's square is not the disc
+    EXPECT_GT(t.At(190, 0).g, 200);
+
+    lens->SetActive(false);  // no shape: nothing is cut away
+    t.Draw(engine.Root());
+    EXPECT_TRUE(IsRed(t.At(100, 30)));
+}
+
+TEST(SdlRenderer, ACopyOfAMaskedPictureKeepsItsShapeUnlessItsMaskIsOff) {
+    sdl::InstallAssetProviders();
+    Engine engine;
+    Target t;
+    Element* lens = Lens(engine.Root());
+    Element* hidden = Box(engine.Root(), "hidden", {100, 0}, {60, 60}, {1, 0, 0, 1});
+    hidden->AddComponent<Mask>()->shape = lens;
+    Element* copy = hidden->Clone(engine.Root());
+    copy->SetLocalPosition({-120, 0});
+    t.Draw(engine.Root());
+    EXPECT_TRUE(IsBlack(t.At(-120, 0))) << "the copy is still shaped by the lens";
+    copy->GetComponent<Mask>()->SetEnabled(false);
+    t.Draw(engine.Root());
+    EXPECT_TRUE(IsRed(t.At(-120, 0)));
+    EXPECT_TRUE(IsRed(t.At(100, 0)));
+}
+
 TEST(SdlRenderer, AnOpaquePictureIsCopiedWholeAndStillFadesWhenFaded) {
     // Opaque pictures skip blending at full alpha; a faded one must still blend.
     sdl::InstallAssetProviders();
