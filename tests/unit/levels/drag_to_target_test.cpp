@@ -144,5 +144,98 @@ TEST_F(Level3, TheFullBottleCalmsTheBabyOnce) {
     EXPECT_EQ(Wrongs(), 0u);
 }
 
+// --- Level 8: the street that scrolls, and the flower for the woman -----------------
+
+class Level8 : public DragLevel {
+protected:
+    void SetUp() override { Open(8); }
+    static constexpr const char* kMain = "Scrollview/Viewport/Content/Main/";
+    /// Drags the street sideways by dx (the finger presses on the pavement).
+    void Scroll(float dx) { DragTo({0, 300}, {dx, 300}); }
+    float ContentX() const { return E("Scrollview/Viewport/Content")->LocalPosition().x; }
+    Vec2 Target(const char* name) const { return At(std::string(kMain) + name); }
+};
+
+TEST_F(Level8, TheFlowerOnTheWomanIsWrongUntilTheStreetIsScrolledFarEnough) {
+    ASSERT_EQ(ContentX(), -300) << "the street starts scrolled to its right end";
+    Scroll(234);
+    ASSERT_EQ(ContentX(), -66);
+    const Vec2 home = At("Content/itemList/Flower");
+    DragTo(home, Target("trsTarget2") + Vec2{150, 0});
+    EXPECT_EQ(Wrongs(), 1u) << "the woman is not in sight yet";
+    EXPECT_EQ(At("Content/itemList/Flower"), home);
+    Scroll(-30);
+    Scroll(31);
+    ASSERT_EQ(ContentX(), -65);
+    DragTo(home, Target("trsTarget2") + Vec2{150, 0});
+    Seconds(1.1f);
+    EXPECT_EQ(Wrongs(), 1u);
+    EXPECT_EQ(Corrects(), 1u) << "at -65 she is in sight";
+}
+
+TEST_F(Level8, ThePizzaAndTheClubAreWrongEvenWithTheWomanInSight) {
+    Scroll(500);
+    for (const char* item : {"Content/itemList/Pizza", "Content/itemList/Cudgel"}) {
+        const Vec2 home = At(item);
+        DragTo(home, Target("trsTarget"));
+        EXPECT_EQ(At(item), home) << item << " went back to the board";
+    }
+    Seconds(2);
+    EXPECT_EQ(Wrongs(), 2u);
+    EXPECT_EQ(Corrects(), 0u);
+}
+
+TEST_F(Level8, HerFaceAndHerDressBothTakeTheFlowerWithin200) {
+    struct Case {
+        const char* target;
+        Vec2 off;
+        bool wins;
+    };
+    // The misses first: the first hit ends the level.
+    const Case cases[] = {{"trsTarget", {201, 0}, false},
+                          {"trsTarget2", {0, -201}, false},
+                          {"trsTarget2", {200, -200}, true}};
+    Scroll(300);
+    for (const Case& c : cases) {
+        trace.clear();
+        DragTo(At("Content/itemList/Flower"), Target(c.target) + c.off);
+        Seconds(1.1f);
+        EXPECT_EQ(Corrects(), c.wins ? 1u : 0u) << c.target << " " << c.off.x << "," << c.off.y;
+        EXPECT_EQ(Wrongs(), c.wins ? 0u : 1u) << c.target << " " << c.off.x << "," << c.off.y;
+    }
+}
+
+TEST_F(Level8, TheChaseRunsOnceAndNothingCountsAfterTheWinningDrop) {
+    Scroll(300);
+    const Vec2 pizzaHome = At("Content/itemList/Pizza");
+    DragTo(At("Content/itemList/Flower"), Target("trsTarget"));
+    Frames(2);
+    EXPECT_EQ(SpriteOf(std::string(kMain) + "Badguy"), "Atlas/Level8:bad_guy2");
+    EXPECT_EQ(SpriteOf(std::string(kMain) + "Child"), "Atlas/Level8:child2");
+    EXPECT_EQ(AlphaOf("Content/itemList/Flower"), 0);
+    // While the bully walks over, the other things on the board are no move at all.
+    DragTo(pizzaHome, {300, 300});
+    EXPECT_EQ(At("Content/itemList/Pizza"), pizzaHome);
+    EXPECT_EQ(Corrects(), 0u) << "reported when the bully arrives, not at the drop";
+    Seconds(1);
+    ASSERT_EQ(Corrects(), 1u);
+    EXPECT_EQ(E(std::string(kMain) + "Badguy")->LocalPosition(), Vec3(177, -57, 0));
+    EXPECT_EQ(E("Content/itemList/Flower")->LocalPosition(), Vec3(-123, 835, 0));
+    Seconds(1);
+    EXPECT_EQ(AlphaOf("Content/itemList/Flower"), 1) << "the flower is back, near her";
+    // The flower on her again, a club elsewhere, a scroll: nothing is reported and
+    // the street stays put.
+    DragTo(At("Content/itemList/Flower"), Target("trsTarget"));
+    DragTo(At("Content/itemList/Cudgel"), {0, 0});
+    const float x = ContentX();
+    Scroll(-200);
+    Seconds(3);
+    EXPECT_EQ(Corrects(), 1u);
+    EXPECT_EQ(Wrongs(), 0u);
+    EXPECT_EQ(ui->curLevelFaultsTimes, 0);
+    EXPECT_EQ(ContentX(), x);
+    EXPECT_EQ(E(std::string(kMain) + "Badguy")->LocalPosition(), Vec3(177, -57, 0));
+}
+
 }  // namespace
 }  // namespace tw::test
