@@ -237,5 +237,37 @@ TEST_F(Level8, TheChaseRunsOnceAndNothingCountsAfterTheWinningDrop) {
     EXPECT_EQ(E(std::string(kMain) + "Badguy")->LocalPosition(), Vec3(177, -57, 0));
 }
 
+// --- Level 11: the man behind the woman at the bow ----------------------------------
+
+class Level11 : public DragLevel {
+protected:
+    void SetUp() override { Open(11); }
+};
+
+TEST_F(Level11, TheManDroppedWithin100BehindHerMakesThePictureOfThePair) {
+    struct Case {
+        Vec2 off;
+        bool wins;
+    };
+    // The misses first: the first hit ends the level.
+    const Case cases[] = {
+        {{101, 0}, false}, {{0, -101}, false}, {{-150, 0}, false}, {{-100, 100}, true}};
+    const Vec2 home = At("Content/Man");
+    for (const Case& c : cases) {
+        trace.clear();
+        const Vec2 drop = At("Content/trsTarget") + c.off;
+        DragTo(At("Content/Man"), drop);
+        Frames(2);
+        EXPECT_EQ(Wrongs(), c.wins ? 0u : 1u) << c.off.x << "," << c.off.y;
+        EXPECT_EQ(Corrects(), c.wins ? 1u : 0u) << c.off.x << "," << c.off.y;
+        EXPECT_EQ(At("Content/Man"), c.wins ? drop : home) << c.off.x << "," << c.off.y;
+    }
+    EXPECT_EQ(AlphaOf("Content/Man"), 0) << "he stays where he was dropped, unseen";
+    EXPECT_EQ(AlphaOf("Content/Man/manHead"), 0);
+    for (const char* part : {"Content/manEnd", "Content/manEndArm", "Content/manEndHead"}) {
+        EXPECT_EQ(AlphaOf(part), 1) << part;
+    }
+}
+
 }  // namespace
 }  // namespace tw::test
