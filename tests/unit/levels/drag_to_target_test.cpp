@@ -269,5 +269,46 @@ TEST_F(Level11, TheManDroppedWithin100BehindHerMakesThePictureOfThePair) {
     }
 }
 
+// --- Level 12: the watermelon for the dream figure ----------------------------------
+
+class Level12 : public DragLevel {
+protected:
+    void SetUp() override { Open(12); }
+};
+
+TEST_F(Level12, TheAppleAndTheOrangeOnHerChestAreWrongAndGoBack) {
+    for (const char* item : {"Content/itemList/Apple", "Content/itemList/Orange"}) {
+        const Vec2 home = At(item);
+        DragTo(home, At("Content/Body/trsTarget"));
+        EXPECT_EQ(At(item), home) << item;
+    }
+    Seconds(4);
+    EXPECT_EQ(Wrongs(), 2u);
+    EXPECT_EQ(Corrects(), 0u);
+    EXPECT_EQ(SpriteOf("Content/Body/Face"), "Atlas/Level12:face1");
+}
+
+TEST_F(Level12, TheWatermelonWithin200OfHerChestGivesHerTheFigure) {
+    const Vec2 home = At("Content/itemList/Watermelon");
+    DragTo(home, At("Content/Body/trsTarget") + Vec2{201, 0});
+    EXPECT_EQ(Wrongs(), 1u);
+    EXPECT_EQ(At("Content/itemList/Watermelon"), home);
+    DragTo(home, At("Content/Body/trsTarget") + Vec2{-200, 200});
+    // While she changes, the screen takes no input: the apple is no move.
+    Seconds(0.5f);
+    const Vec2 apple = At("Content/itemList/Apple");
+    DragTo(apple, At("Content/Body/trsTarget"));
+    EXPECT_EQ(At("Content/itemList/Apple"), apple);
+    Seconds(2.2f);
+    EXPECT_EQ(Corrects(), 0u) << "reported when she has stepped forward";
+    EXPECT_EQ(AlphaOf("Content/Dream"), 0);
+    EXPECT_EQ(AlphaOf("Content/Body/Body2"), 1);
+    EXPECT_EQ(SpriteOf("Content/Body/Face"), "Atlas/Level12:face2");
+    Seconds(1.1f);
+    EXPECT_EQ(E("Content/Body")->LocalPosition(), Vec3(0, 60, 0));
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 60 2"});
+    EXPECT_EQ(Wrongs(), 1u);
+}
+
 }  // namespace
 }  // namespace tw::test
