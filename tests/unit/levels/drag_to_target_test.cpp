@@ -310,5 +310,71 @@ TEST_F(Level12, TheWatermelonWithin200OfHerChestGivesHerTheFigure) {
     EXPECT_EQ(Wrongs(), 1u);
 }
 
+// --- Level 14: the paper towel and the three faces ----------------------------------
+
+class Level14 : public DragLevel {
+protected:
+    void SetUp() override { Open(14); }
+    static constexpr const char* kPaper = "Content/imgPaper";
+    /// The finger position that holds the towel (100 above the finger) at `at`.
+    static Vec2 Under(Vec2 at) { return at - Vec2{0, 100}; }
+};
+
+TEST_F(Level14, WipingTheFirstOrSecondFaceCostsOneWrongMoveAndTheTowelComesBack) {
+    const Vec2 table = At(kPaper);
+    for (const char* face : {"Content/ImgGirl1/trsFace1", "Content/ImgGirl2/trsFace2"}) {
+        trace.clear();
+        DragTo(table, Under(At(face)));
+        EXPECT_EQ(Wrongs(), 0u) << face << ": judged after the wipe";
+        Seconds(1.1f);
+        const Vec2 marker = At(face) - Vec2{0, 100};
+        EXPECT_EQ(TracedKind("wrong"),
+                  std::vector<std::string>{"wrong " + std::to_string(int(marker.x)) + " " +
+                                           std::to_string(int(marker.y))})
+            << face;
+        EXPECT_EQ(At(kPaper), table) << face;
+    }
+    EXPECT_EQ(ui->curLevelFaultsTimes, 2);
+    EXPECT_EQ(AlphaOf("Content/imgUgly/imgFake"), 1);
+    EXPECT_EQ(Corrects(), 0u);
+}
+
+TEST_F(Level14, WipingTheThirdFaceTakesHerMakeUpOffAndWins) {
+    DragTo(At(kPaper), Under(At("Content/imgUgly/trsFace3")));
+    Seconds(1.1f);
+    const Vec2 marker = At("Content/imgUgly") - Vec2{0, 100};
+    EXPECT_EQ(TracedKind("correct"),
+              std::vector<std::string>{"correct " + std::to_string(int(marker.x)) + " " +
+                                       std::to_string(int(marker.y)) + " 2"});
+    EXPECT_EQ(AlphaOf("Content/imgUgly/imgFake"), 0);
+    EXPECT_TRUE(E("Content/imgUgly/imgDie")->ActiveSelf());
+    EXPECT_EQ(Wrongs(), 0u);
+}
+
+TEST_F(Level14, TheTowelWipesAFaceWithin50AndOneWipeIsOneWrongMove) {
+    const Vec2 table = At(kPaper);
+    const Vec2 face = At("Content/ImgGirl1/trsFace1");
+    Down(table);
+    Move(Under(face + Vec2{51, 0}));
+    Move(Under(face + Vec2{0, -51}));
+    Seconds(1.2f);
+    EXPECT_EQ(At(kPaper), (face + Vec2{0, -51})) << "no wipe: the towel is still in the hand";
+    Move(Under(face + Vec2{50, 50}));
+    Seconds(0.5f);
+    EXPECT_EQ(At(kPaper).x, face.x + 50) << "the wipe goes up and down, not sideways";
+    // The finger goes on moving over the face during and after the wipe.
+    for (int i = 0; i < 60; ++i) {
+        Move(Under(face + Vec2{float(i % 5), 0}));
+    }
+    Up(Under(face));
+    Seconds(1);
+    EXPECT_EQ(Wrongs(), 1u);
+    EXPECT_EQ(At(kPaper), table) << "the towel waits on the table for the next press";
+    // The next press takes it again.
+    DragTo(table, Under(At("Content/imgUgly/trsFace3")));
+    Seconds(1.1f);
+    EXPECT_EQ(Corrects(), 1u);
+}
+
 }  // namespace
 }  // namespace tw::test
