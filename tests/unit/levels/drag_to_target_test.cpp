@@ -7,6 +7,7 @@
 #include "engine/Element.h"
 #include "engine/Image.h"
 #include "level_fixture.h"
+#include "support/LogCapture.h"
 
 namespace tw::test {
 namespace {
@@ -374,6 +375,62 @@ TEST_F(Level14, TheTowelWipesAFaceWithin50AndOneWipeIsOneWrongMove) {
     DragTo(table, Under(At("Content/imgUgly/trsFace3")));
     Seconds(1.1f);
     EXPECT_EQ(Corrects(), 1u);
+}
+
+// --- Level 48: the road that goes behind the sloth ----------------------------------
+
+class Level48 : public DragLevel {
+protected:
+    void SetUp() override { Open(48); }
+};
+
+TEST_F(Level48, TheRoadMustEndMoreThan10AboveTheSloth) {
+    struct Case {
+        float above;
+        bool across;
+    };
+    // The misses first: the first crossing ends the level.
+    const Case cases[] = {{-300, false}, {0, false}, {10, false}, {10.1f, true}};
+    const Vec2 start = At("bg/road");
+    const float sloth = E("bg/shulan")->LocalPosition().y;
+    for (const Case& c : cases) {
+        trace.clear();
+        // Pressed on the road's right part and moved sideways too: only y follows.
+        DragTo(start + Vec2{300, 0}, {-200, sloth + c.above});
+        EXPECT_EQ(Corrects(), c.across ? 1u : 0u) << c.above;
+        EXPECT_EQ(Wrongs(), c.across ? 0u : 1u) << c.above;
+        if (c.across) {
+            EXPECT_EQ(At("bg/road").x, start.x) << "the road moved sideways";
+        } else {
+            EXPECT_EQ(At("bg/road"), start) << c.above << ": the road went back";
+            EXPECT_TRUE(Traced("wrong " + std::to_string(int(start.x)) + " " +
+                               std::to_string(int(start.y))))
+                << "the marker shows where the road lies again";
+        }
+    }
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 0 2"});
+    EXPECT_EQ(SpriteOf("bg/shulan"), "Atlas/Level48:sloth2");
+    EXPECT_FALSE(E("bg/shulan")->Child(0)->ActiveSelf()) << "he no longer sweats";
+}
+
+/// Level 48 opened from a layout of the test's own.
+class Level48Layout : public DragLevel {};
+
+TEST_F(Level48Layout, WithoutAnEndPictureTheSlothKeepsHisAndTheLogSaysSo) {
+    LogLines log;
+    OpenLevel(48, R"({ "name": "UILevel48", "size": [1080, 1920],
+        "components": [ { "type": "UILevel48" } ],
+        "children": [ { "name": "bg", "size": [1080, 1920], "children": [
+            { "name": "road", "pos": [0, -150], "size": [1080, 240],
+              "components": [ { "type": "Image" } ] },
+            { "name": "shulan", "pos": [0, 250], "size": [260, 300],
+              "components": [ { "type": "Image", "sprite": "Atlas/Level48:sloth1" } ] } ] } ] })");
+    ASSERT_NE(level, nullptr);
+    Frames(1);
+    DragTo({0, -150}, {0, 400});
+    EXPECT_EQ(Corrects(), 1u) << "the level is still solved";
+    EXPECT_EQ(SpriteOf("bg/shulan"), "Atlas/Level48:sloth1");
+    EXPECT_EQ(log.With({"UILevel48", "endSprite"}).size(), 1u);
 }
 
 }  // namespace
