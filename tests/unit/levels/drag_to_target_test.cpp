@@ -433,5 +433,65 @@ TEST_F(Level48Layout, WithoutAnEndPictureTheSlothKeepsHisAndTheLogSaysSo) {
     EXPECT_EQ(log.With({"UILevel48", "endSprite"}).size(), 1u);
 }
 
+// --- Level 52: the scissors, the stem and Newton ------------------------------------
+
+class Level52 : public DragLevel {
+protected:
+    void SetUp() override { Open(52); }
+    /// Takes the scissors (they ride 100 right of the finger), brings them to
+    /// `off` from the stem's mark from 200 below it, so that they pass through
+    /// no other place near the stem, and keeps holding them there.
+    void HoldAt(Vec2 off) {
+        const Vec2 mark = At("trsTarget");
+        Down(At("imgScissors") - Vec2{100, 0});
+        Move(mark + Vec2{off.x - 100, -200});
+        Move(mark + Vec2{off.x - 100, off.y});
+    }
+    void LetGo() { Up(At("imgScissors") - Vec2{100, 0}); }
+};
+
+TEST_F(Level52, ScissorsCutOnlyInTheBand40To80LeftOfTheStem) {
+    struct Case {
+        Vec2 off;  // of the scissors' middle from the mark
+        bool cuts;
+    };
+    // The ones that do not cut first: the first cut ends the level.
+    const Case cases[] = {{{0, 0}, false},    {{-39, 0}, false},   {{-81, 0}, false},
+                          {{-60, 51}, false}, {{-60, -51}, false}, {{-80, 50}, true}};
+    for (const Case& c : cases) {
+        HoldAt(c.off);
+        EXPECT_EQ(SpriteOf("imgScissors"),
+                  c.cuts ? "Atlas/Level52:scissors2" : "Atlas/Level52:scissors")
+            << c.off.x << "," << c.off.y;
+        if (!c.cuts) {
+            EXPECT_EQ(At("imgScissors"), At("trsTarget") + c.off) << "they follow the finger";
+        }
+        LetGo();
+    }
+    EXPECT_EQ(At("imgScissors"), At("trsTarget")) << "snapped onto the stem";
+    Seconds(1.1f);
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 -300 2"});
+    EXPECT_EQ(Wrongs(), 0u) << "a hold that cuts nothing is no wrong move";
+}
+
+TEST_F(Level52, TheCutAppleFallsOnNewtonAndTheScissorsStayPut) {
+    HoldAt({-40, -50});
+    EXPECT_EQ(SpriteOf("imgScissors"), "Atlas/Level52:scissors2");
+    Move(At("trsTarget") + Vec2{300, -400});
+    EXPECT_EQ(At("imgScissors"), At("trsTarget")) << "cut scissors no longer follow";
+    Seconds(0.5f);
+    EXPECT_EQ(E("imgApple")->LocalPosition().y, 130);
+    EXPECT_FALSE(E("imgApple")->ActiveSelf());
+    EXPECT_EQ(SpriteOf("imgNewton"), "Atlas/Level52:newton2");
+    EXPECT_TRUE(E("imgInspiration")->ActiveSelf());
+    EXPECT_LT(E("imgInspiration")->LocalScale().x, 1) << "the idea grows";
+    Seconds(0.6f);
+    EXPECT_EQ(E("imgInspiration")->LocalScale(), Vec3(1, 1, 1));
+    EXPECT_EQ(Corrects(), 1u);
+    LetGo();
+    EXPECT_LT(AlphaOf("imgScissors"), 1) << "the scissors fade away";
+    EXPECT_EQ(Wrongs(), 0u);
+}
+
 }  // namespace
 }  // namespace tw::test
