@@ -493,5 +493,55 @@ TEST_F(Level52, TheCutAppleFallsOnNewtonAndTheScissorsStayPut) {
     EXPECT_EQ(Wrongs(), 0u);
 }
 
+// --- Level 54: the sun, the night and the owl ---------------------------------------
+
+class Level54 : public DragLevel {
+protected:
+    void SetUp() override { Open(54); }
+    bool Shown(const char* path) const { return E(path)->ActiveSelf(); }
+};
+
+TEST_F(Level54, TheSunOnlyGoesDownAndSetsAtExactlyTheTargetPointsHeight) {
+    EXPECT_FALSE(Shown("Content/ImgMoon"));
+    EXPECT_FALSE(Shown("Content/ImgTreeShadow"));
+    EXPECT_FALSE(Shown("Content/BG")) << "it is day";
+    const Vec2 start = At("Content/ImgSun");
+    const float target = At("Content/targetPoint").y;
+    Down(start);
+    Move(start + Vec2{120, 50});
+    EXPECT_EQ(At("Content/ImgSun"), start) << "the sun does not rise";
+    Move(start + Vec2{120, -100});
+    EXPECT_EQ(At("Content/ImgSun"), (start + Vec2{0, -100})) << "down, and only down";
+    Move(start + Vec2{0, 80});
+    EXPECT_EQ(At("Content/ImgSun"), (start + Vec2{0, -100})) << "a finger above stops it";
+    Move({start.x, target + 1});
+    Up({start.x, target + 1});
+    EXPECT_EQ(Wrongs(), 1u) << "1 above the target point is not set";
+    EXPECT_EQ(At("Content/ImgSun"), start);
+    DragTo(start, {start.x - 200, target});
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 0 2"});
+    EXPECT_FALSE(Shown("Content/ImgSun"));
+    EXPECT_TRUE(Shown("Content/ImgMoon"));
+    EXPECT_TRUE(Shown("Content/ImgTreeShadow"));
+    EXPECT_TRUE(Shown("Content/BG"));
+    EXPECT_FALSE(Shown("Content/ImgOwl/ImgSpeed")) << "the owl no longer snores";
+    EXPECT_EQ(SpriteOf("Content/ImgOwl"), "Atlas/Level54:owl2");
+}
+
+TEST_F(Level54, PokingTheOwlIsAWrongMoveUntilTheOwlIsAwake) {
+    const Vec2 owl = At("Content/ImgOwl");
+    Down(owl);
+    Up(owl);
+    EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong " + std::to_string(int(owl.x)) +
+                                                            " " + std::to_string(int(owl.y))});
+    EXPECT_EQ(SpriteOf("Content/ImgOwl"), "Atlas/Level54:owl1");
+    DragTo(At("Content/ImgSun"), At("Content/targetPoint") + Vec2{0, -300});
+    ASSERT_EQ(Corrects(), 1u);
+    Down(owl);
+    Up(owl);
+    Seconds(2.5f);
+    EXPECT_EQ(Wrongs(), 1u) << "a poke after the win counted";
+}
+
 }  // namespace
 }  // namespace tw::test
