@@ -44,10 +44,11 @@ protected:
         Image* image = e ? e->GetComponent<Image>() : nullptr;
         return image ? image->GetAlpha() : -1;
     }
-    /// Drags the element at `path` (pressed at its position) by `by`.
-    void DragBy(const std::string& path, Vec2 by) {
-        const Vec2 from = At(path);
-        DragTo(from, from + by);
+    /// The trace line of a marker at p ("wrong 60 315", "correct 0 -300 2").
+    static std::string Marker(const char* kind, Vec2 p) {
+        std::string line =
+            std::string(kind) + " " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y));
+        return std::string(kind) == "correct" ? line + " 2" : line;
     }
     size_t Wrongs() const { return TracedKind("wrong").size(); }
     size_t Corrects() const { return TracedKind("correct").size(); }
@@ -74,7 +75,7 @@ TEST_F(Level3, TheBabyBeforeTheCowIsAWrongMove) {
     EXPECT_EQ(At(kBottle), start) << "the bottle went back to the grass";
     Seconds(2);
     EXPECT_EQ(SpriteOf(kBottle), "Atlas/Level3:baby_bottle0") << "nothing was filled";
-    EXPECT_EQ(SpriteOf("Content/imgBaby").substr(0, 18), "Atlas/Level3:baby_");
+    EXPECT_TRUE(E("Content/imgBaby")->GetComponent<Animator>()->enabled()) << "still crying";
     EXPECT_NE(SpriteOf("Content/imgBaby"), "Atlas/Level3:baby_3");
 }
 
@@ -105,6 +106,7 @@ TEST_F(Level3, TheBottleFillsAtTheUdderAndCannotBeTakenAwayMeanwhile) {
     DragTo(At(kBottle), At("Content/trsTarget"));
     Seconds(1.2f);
     EXPECT_TRUE(cow->enabled()) << "the cow chews while the milk runs";
+    EXPECT_EQ(SpriteOf(kBottle), "Atlas/Level3:baby_bottle0") << "full only after 1.5 s";
     EXPECT_GT(AlphaOf("Content/imgCrowMilk"), 0);
     EXPECT_EQ(AlphaOf("Content/imgBabyBottle/imgNipple"), 0) << "the teat is off";
     // Picked up while filling: the bottle stays put and nothing is judged.
@@ -133,9 +135,7 @@ TEST_F(Level3, TheFullBottleCalmsTheBabyOnce) {
     const Vec2 drop = At("Content/babyTarget") + Vec2{200, -200};
     DragTo(At(kBottle), drop);
     Frames(2);
-    EXPECT_EQ(TracedKind("correct"),
-              std::vector<std::string>{"correct " + std::to_string(int(drop.x)) + " " +
-                                       std::to_string(int(drop.y)) + " 2"});
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{Marker("correct", drop)});
     EXPECT_EQ(SpriteOf("Content/imgBaby"), "Atlas/Level3:baby_3");
     EXPECT_FALSE(E("Content/imgBaby")->GetComponent<Animator>()->enabled());
     EXPECT_EQ(AlphaOf(kBottle), 0);
@@ -329,10 +329,7 @@ TEST_F(Level14, WipingTheFirstOrSecondFaceCostsOneWrongMoveAndTheTowelComesBack)
         EXPECT_EQ(Wrongs(), 0u) << face << ": judged after the wipe";
         Seconds(1.1f);
         const Vec2 marker = At(face) - Vec2{0, 100};
-        EXPECT_EQ(TracedKind("wrong"),
-                  std::vector<std::string>{"wrong " + std::to_string(int(marker.x)) + " " +
-                                           std::to_string(int(marker.y))})
-            << face;
+        EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{Marker("wrong", marker)}) << face;
         EXPECT_EQ(At(kPaper), table) << face;
     }
     EXPECT_EQ(ui->curLevelFaultsTimes, 2);
@@ -344,9 +341,7 @@ TEST_F(Level14, WipingTheThirdFaceTakesHerMakeUpOffAndWins) {
     DragTo(At(kPaper), Under(At("Content/imgUgly/trsFace3")));
     Seconds(1.1f);
     const Vec2 marker = At("Content/imgUgly") - Vec2{0, 100};
-    EXPECT_EQ(TracedKind("correct"),
-              std::vector<std::string>{"correct " + std::to_string(int(marker.x)) + " " +
-                                       std::to_string(int(marker.y)) + " 2"});
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{Marker("correct", marker)});
     EXPECT_EQ(AlphaOf("Content/imgUgly/imgFake"), 0);
     EXPECT_TRUE(E("Content/imgUgly/imgDie")->ActiveSelf());
     EXPECT_EQ(Wrongs(), 0u);
@@ -403,8 +398,7 @@ TEST_F(Level48, TheRoadMustEndMoreThan10AboveTheSloth) {
             EXPECT_EQ(At("bg/road").x, start.x) << "the road moved sideways";
         } else {
             EXPECT_EQ(At("bg/road"), start) << c.above << ": the road went back";
-            EXPECT_TRUE(Traced("wrong " + std::to_string(int(start.x)) + " " +
-                               std::to_string(int(start.y))))
+            EXPECT_TRUE(Traced(Marker("wrong", start)))
                 << "the marker shows where the road lies again";
         }
     }
@@ -532,8 +526,7 @@ TEST_F(Level54, PokingTheOwlIsAWrongMoveUntilTheOwlIsAwake) {
     const Vec2 owl = At("Content/ImgOwl");
     Down(owl);
     Up(owl);
-    EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong " + std::to_string(int(owl.x)) +
-                                                            " " + std::to_string(int(owl.y))});
+    EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{Marker("wrong", owl)});
     EXPECT_EQ(SpriteOf("Content/ImgOwl"), "Atlas/Level54:owl1");
     DragTo(At("Content/ImgSun"), At("Content/targetPoint") + Vec2{0, -300});
     ASSERT_EQ(Corrects(), 1u);
