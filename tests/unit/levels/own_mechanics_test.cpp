@@ -1,0 +1,242 @@
+// The levels with mechanics of their own, played on their shipped layouts:
+// 7 (the rigged rock-paper-scissors), 13 (the keypad that never opens and the
+// fingerprint reader that does), 50 (repeat a random order of seven pictures)
+// and 57 (stretch the giraffe's neck).
+
+#include <json/value.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/Element.h"
+#include "engine/Files.h"
+#include "engine/Image.h"
+#include "engine/Layout.h"
+#include "engine/Text.h"
+#include "level_fixture.h"
+
+namespace tw::test {
+namespace {
+
+class OwnMechanics : public LevelTest {
+protected:
+    OwnMechanics() {
+        // The test scene's audio service also knows the keypad's sound.
+        Layout("Prefabs/MainScene", R"({ "format": 1, "root": { "name": "MainScene",
+            "size": [1080, 1920], "children": [
+              { "name": "Canvas", "size": [1080, 1920],
+                "components": [ { "type": "UIManager", "popUI": "PopCanvas" } ] },
+              { "name": "PopCanvas", "size": [1080, 1920] },
+              { "name": "AudioManager", "components": [ { "type": "AudioManager",
+                  "audioList": ["BGM", "CorrectOperation", "OperationFailed", "DoorLockButton"] } ],
+                "children": [ { "name": "Music", "components": [ { "type": "AudioSource" } ] },
+                              { "name": "Effect", "components": [ { "type": "AudioSource" } ] } ] }
+            ] } })");
+    }
+
+    /// Opens the level's shipped layout as position 1.
+    void OpenShipped(int number) {
+        Stored(1, {static_cast<double>(number)});
+        Launch();
+        ui->OpenLevel(1);
+        Frames(1);
+        level = dynamic_cast<Level*>(ui->GetUI("UILevel" + std::to_string(number)));
+        ASSERT_NE(level, nullptr) << "UILevel" << number << " did not open";
+    }
+
+    /// The shipped layout as JSON, for a test that changes it before opening it.
+    static Json::Value ShippedLayout(int number) {
+        std::string text, error;
+        const std::string file = std::string(TW_SOURCE_DIR) + "/assets/Prefabs/Level/UILevel" +
+                                 std::to_string(number) + ".json";
+        EXPECT_TRUE(Files::ReadFile(file, &text, &error)) << error;
+        Json::Value doc;
+        EXPECT_TRUE(Layouts::Parse(text, &doc, &error)) << error;
+        return doc;
+    }
+
+    Vec2 At(const std::string& path) const {
+        Element* e = Find(path);
+        EXPECT_NE(e, nullptr) << path;
+        if (!e) {
+            return {};
+        }
+        const Vec3 p = e->Position();
+        return {p.x, p.y};
+    }
+    void Tap(Vec2 at, int finger = 0) {
+        Down(at, finger);
+        Up(at, finger);
+    }
+    void Click(const std::string& path) { Tap(At(path)); }
+
+    std::string SpriteOf(const std::string& path) const {
+        Element* e = Find(path);
+        Image* image = e ? e->GetComponent<Image>() : nullptr;
+        return image ? image->sprite.ToString() : "no picture at " + path;
+    }
+    std::string TextOf(const std::string& path) const {
+        Element* e = Find(path);
+        Text* text = e ? e->GetComponent<Text>() : nullptr;
+        return text ? text->text : "no text at " + path;
+    }
+    bool Shown(const std::string& path) const {
+        Element* e = Find(path);
+        return e && e->ActiveInHierarchy();
+    }
+    size_t Wrongs() const { return TracedKind("wrong").size(); }
+    size_t Corrects() const { return TracedKind("correct").size(); }
+};
+
+// --- level 13 ------------------------------------------------------------------------
+
+class Level13 : public OwnMechanics {
+protected:
+    void SetUp() override { OpenShipped(13); }
+    static std::string Key(const std::string& key) { return "Content/BG/trsKeyboard/btn" + key; }
+    static std::string Digit(int i) { return "Content/BG/trsPassWord/txt" + std::to_string(i); }
+    std::string Code() const {
+        std::string code;
+        for (int i = 1; i <= 4; ++i) {
+            code += TextOf(Digit(i)) + "|";
+        }
+        return code;
+    }
+    void Press(const std::string& keys) {
+        for (char k : keys) {
+            Click(Key(std::string(1, k)));
+        }
+    }
+    static constexpr const char* kFinger = "Content/BG/imgFingerprint";
+    static constexpr const char* kReader = "Content/BG/imgFingerprintUnlock";
+};
+
+TEST_F(Level13, FourKeysShowOnTheDisplayAndHalfASecondLaterAWrongMarkerEmptiesIt) {
+    Press("1234");
+    EXPECT_EQ(Code(), "1|2|3|4|");
+    EXPECT_EQ(CountTraced("sound DoorLockButton"), 4);
+    Seconds(0.45f);
+    EXPECT_EQ(Wrongs(), 0u) << "the marker came before the half second";
+    Seconds(0.1f);
+    EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong 140 575"});
+    EXPECT_EQ(Code(), "||||");
+    EXPECT_FALSE(level->Solved());
+}
+
+TEST_F(Level13, AKeyDuringTheWaitEmptiesTheCodeWithoutAMarkerAndTheNextCodeCountsOnce) {
+    Press("1234");
+    Seconds(0.2f);
+    Press("5");
+    EXPECT_EQ(Code(), "||||");
+    Seconds(1);
+    EXPECT_EQ(Wrongs(), 0u) << "the emptied code was still judged";
+    // The keypad goes on as before: the next keys start a fresh code.
+    Press("67");
+    Seconds(1);
+    EXPECT_EQ(Code(), "6|7|||") << "a stale wait emptied the new code";
+    Press("*#");
+    EXPECT_EQ(Code(), "6|7|*|#|");
+    Seconds(0.6f);
+    EXPECT_EQ(Wrongs(), 1u);
+    EXPECT_EQ(CountTraced("sound DoorLockButton"), 9);
+}
+
+TEST_F(Level13, AKeyShowsItsPressedPictureWhileItIsHeld) {
+    struct Case {
+        const char* key;
+        const char* up;
+        const char* down;
+    };
+    const Case cases[] = {{"7", "Atlas/Level13:7", "Atlas/Level13:71"},
+                          {"0", "Atlas/Level13:0", "Atlas/Level13:01"},
+                          {"*", "Atlas/Level13:_", "Atlas/Level13:_1"},
+                          {"#", "Atlas/Level13:hash", "Atlas/Level13:hash1"}};
+    for (const Case& c : cases) {
+        const std::string key = Key(c.key);
+        EXPECT_EQ(SpriteOf(key), c.up) << c.key;
+        Down(At(key));
+        EXPECT_EQ(SpriteOf(key), c.down) << c.key;
+        Up(At(key));
+        EXPECT_EQ(SpriteOf(key), c.up) << c.key;
+    }
+}
+
+TEST_F(Level13, TheKeypadHoldsTheTwelveKeysInOrderAndTheTemplateStaysHidden) {
+    Element* keyboard = Find("Content/BG/trsKeyboard");
+    ASSERT_NE(keyboard, nullptr);
+    std::vector<std::string> shown;
+    for (const auto& child : keyboard->Children()) {
+        if (child->ActiveSelf()) {
+            shown.push_back(child->Name());
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"btn1", "btn2", "btn3", "btn4", "btn5", "btn6",
+                                               "btn7", "btn8", "btn9", "btn*", "btn0", "btn#"}));
+    EXPECT_FALSE(Shown("Content/BG/trsKeyboard/btnNum"));
+    // Reading order: 1 2 3 on the top row, * 0 # on the bottom one.
+    EXPECT_LT(At(Key("1")).x, At(Key("3")).x);
+    EXPECT_GT(At(Key("1")).y, At(Key("*")).y);
+    EXPECT_FLOAT_EQ(At(Key("#")).y, At(Key("*")).y);
+}
+
+TEST_F(Level13, TheFingerUnlocksTheDoorDuringTheDragAndOnlyOnce) {
+    const Vec2 reader = At(kReader);
+    Down(At(kFinger));
+    Move(At(kFinger) + Vec2{100, 100});
+    Move(reader + Vec2{200, 0});
+    EXPECT_FALSE(level->Solved());
+    Move(reader + Vec2{40, -30});
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 200 -279 2"})
+        << "the finger was still held: the door opens before it is let go";
+    EXPECT_EQ(SpriteOf(kReader), "Atlas/Level13:FingerprintUnlock2");
+    EXPECT_EQ(SpriteOf("Content/imgHand"), "Atlas/Level13:hand2");
+    EXPECT_EQ(Find("Content/imgHand")->LocalPosition(), Vec3(200, -279, 0));
+    const Vec3 unlockedAt = Find(kFinger)->Position();
+    Move(reader);
+    Move(reader + Vec2{-20, 10});
+    Up(reader + Vec2{-20, 10});
+    Seconds(0.5f);
+    EXPECT_EQ(Corrects(), 1u);
+    EXPECT_EQ(Wrongs(), 0u);
+    EXPECT_EQ(Find(kFinger)->Position(), unlockedAt) << "the finger stays on the reader";
+}
+
+struct ReaderCase {
+    Vec2 offset;  // fingertip from the reader's centre
+    bool opens;
+};
+void PrintTo(const ReaderCase& c, std::ostream* os) {
+    *os << "fingertip " << c.offset.x << "," << c.offset.y << (c.opens ? " opens" : " stays shut");
+}
+
+class Level13Reader : public Level13, public ::testing::WithParamInterface<ReaderCase> {};
+
+TEST_P(Level13Reader, TakesTheFingertipUpTo50UnitsAwayEachWay) {
+    const Vec2 home = At(kFinger);
+    Down(home);
+    Move(home + Vec2{0, 30});
+    Move(At(kReader) + GetParam().offset);
+    EXPECT_EQ(level->Solved(), GetParam().opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, Level13Reader,
+                         ::testing::Values(ReaderCase{{0, 0}, true}, ReaderCase{{50, 50}, true},
+                                           ReaderCase{{-50, -50}, true}, ReaderCase{{51, 0}, false},
+                                           ReaderCase{{0, -51}, false},
+                                           ReaderCase{{-51, 50}, false}));
+
+TEST_F(Level13, AFingerLetGoAwayFromTheReaderGoesBackWithoutAMarker) {
+    const Vec3 home = Find(kFinger)->Position();
+    DragTo(At(kFinger), At(kReader) + Vec2{0, 200});
+    EXPECT_EQ(Find(kFinger)->Position(), home);
+    EXPECT_EQ(Wrongs(), 0u);
+    EXPECT_FALSE(level->Solved());
+    // The finger can be tried again at once.
+    DragTo(At(kFinger), At(kReader));
+    EXPECT_TRUE(level->Solved());
+}
+
+}  // namespace
+}  // namespace tw::test
