@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Element.h"
@@ -236,6 +237,124 @@ TEST_F(Level13, AFingerLetGoAwayFromTheReaderGoesBackWithoutAMarker) {
     // The finger can be tried again at once.
     DragTo(At(kFinger), At(kReader));
     EXPECT_TRUE(level->Solved());
+}
+
+// --- level 57 ------------------------------------------------------------------------
+
+class Level57 : public OwnMechanics {
+protected:
+    void SetUp() override { OpenShipped(57); }
+    static constexpr const char* kNeck = "Content/ImgGiraffe/neck";
+    static constexpr const char* kHead = "Content/ImgGiraffe/neck/head";
+    float Neck() const { return Find(kNeck)->Size().y; }
+    /// A point on the neck, `up` units above its foot.
+    Vec2 OnNeck(float up) const { return At(kNeck) + Vec2{0, up}; }
+    /// Presses the neck and moves far enough for the drag to begin: the drag's first
+    /// event, which only remembers where the finger is.
+    void Grab(float up, int finger = 0) {
+        Down(OnNeck(up), finger);
+        Move(OnNeck(up + 20), finger);
+    }
+};
+
+TEST_F(Level57, TheNeckStartsOutOfReachAndADownwardDragNeverStretchesIt) {
+    EXPECT_FLOAT_EQ(Neck(), 220);
+    const Vec3 head = Find(kHead)->Position();
+    Grab(150);
+    for (int i = 1; i <= 40; ++i) {
+        Move(OnNeck(170 - 8.0f * i));
+    }
+    Up(OnNeck(-150));
+    EXPECT_FLOAT_EQ(Neck(), 220);
+    EXPECT_EQ(Find(kHead)->Position(), head);
+    EXPECT_EQ(Corrects() + Wrongs(), 0u);
+}
+
+TEST_F(Level57, EveryDragEventThatMovesUpStretchesTenHoweverFarAndTheHeadRidesOnTop) {
+    struct Step {
+        Vec2 by;
+        float grows;
+    };
+    const Step steps[] = {{{0, 1}, 10}, {{0, 200}, 10}, {{30, 0}, 0},
+                          {{0, -5}, 0}, {{-20, 3}, 10}, {{0, 0.5f}, 10}};
+    Grab(0);
+    Vec2 at = OnNeck(20);
+    for (const Step& step : steps) {
+        const float before = Neck();
+        const float headBefore = Find(kHead)->Position().y;
+        at = at + step.by;
+        Move(at);
+        EXPECT_FLOAT_EQ(Neck() - before, step.grows) << "move by " << step.by.x << "," << step.by.y;
+        EXPECT_FLOAT_EQ(Find(kHead)->Position().y - headBefore, step.grows);
+    }
+    Up(at);
+    EXPECT_FLOAT_EQ(Neck(), 260) << "the neck keeps what it gained";
+}
+
+TEST_F(Level57, TheFirstDragEventAfterTheNeckPasses500Wins) {
+    Grab(0);
+    float y = 20;
+    while (Neck() < 500) {
+        Move(OnNeck(y += 5));
+    }
+    EXPECT_FLOAT_EQ(Neck(), 500);
+    Move(OnNeck(y -= 5));
+    EXPECT_EQ(Corrects(), 0u) << "500 itself is not past 500";
+    Move(OnNeck(y += 5));
+    EXPECT_FLOAT_EQ(Neck(), 510);
+    EXPECT_EQ(Corrects(), 0u) << "the event that passes 500 only stretches";
+    Move(OnNeck(y -= 5));  // any drag event, even a downward one
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 -300 2"});
+    EXPECT_FLOAT_EQ(Neck(), 510);
+    Move(OnNeck(y += 50));
+    Up(OnNeck(y));
+    EXPECT_EQ(Corrects(), 1u);
+    EXPECT_FLOAT_EQ(Neck(), 510);
+}
+
+TEST_F(Level57, OnceSolvedTheGiraffeChewsAndWagsAPictureEveryQuarterSecond) {
+    Grab(0);
+    for (float y = 25; !level->Solved(); y += 5) {
+        Move(OnNeck(y));
+    }
+    const std::pair<const char*, const char*> pictures[] = {
+        {"Atlas/Level57:head1", "Atlas/Level57:tail1"},
+        {"Atlas/Level57:head2", "Atlas/Level57:tail2"},
+        {"Atlas/Level57:head1", "Atlas/Level57:tail1"},
+        {"Atlas/Level57:head2", "Atlas/Level57:tail2"}};
+    Frames(1);
+    for (const auto& [head, tail] : pictures) {
+        EXPECT_EQ(SpriteOf(kHead), head);
+        EXPECT_EQ(SpriteOf("Content/Image"), tail);
+        Seconds(0.25f);
+    }
+}
+
+TEST_F(Level57, ASecondFingerOnTheNeckStretchesNothingWhileTheFirstHoldsIt) {
+    // Two fingers swipe up side by side, the second a little ahead of the first.
+    Grab(0, 0);
+    Grab(5, 1);
+    for (int i = 1; i <= 5; ++i) {
+        Move(OnNeck(20.0f + 10.0f * i), 0);
+        Move(OnNeck(25.0f + 10.0f * i), 1);
+    }
+    EXPECT_FLOAT_EQ(Neck(), 270) << "only the first finger's five moves count";
+    Up(OnNeck(75), 1);
+    Move(OnNeck(80), 0);
+    EXPECT_FLOAT_EQ(Neck(), 280) << "lifting the other finger made the first one start over";
+    Up(OnNeck(80), 0);
+    // With the neck free again, the next drag takes it over.
+    Grab(0, 1);
+    Move(OnNeck(30), 1);
+    EXPECT_FLOAT_EQ(Neck(), 290);
+}
+
+TEST_F(Level57, ANewDragDoesNotCompareWithWhereTheLastOneEnded) {
+    Grab(60);
+    Move(OnNeck(-100));
+    Up(OnNeck(-100));
+    Grab(60);  // well above where the last drag ended
+    EXPECT_FLOAT_EQ(Neck(), 220);
 }
 
 }  // namespace
