@@ -5,12 +5,16 @@
 
 #include <json/value.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "data/DataManager.h"
 #include "engine/Element.h"
 #include "engine/Files.h"
 #include "engine/Image.h"
@@ -237,6 +241,140 @@ TEST_F(Level13, AFingerLetGoAwayFromTheReaderGoesBackWithoutAMarker) {
     // The finger can be tried again at once.
     DragTo(At(kFinger), At(kReader));
     EXPECT_TRUE(level->Solved());
+}
+
+// --- level 50 ------------------------------------------------------------------------
+
+class Level50 : public OwnMechanics {
+protected:
+    /// The game's random source with this seed draws the row 3 1 7 2 6 4 5.
+    static constexpr uint64_t kSeed = 3885;
+    void SetUp() override { Open(kSeed); }
+    void Open(uint64_t seed) {
+        engine.random().Seed(seed);
+        OpenShipped(50);
+    }
+    /// The picture numbers of the row shown on the board, in order.
+    std::vector<int> Row() const {
+        std::vector<int> row;
+        Element* grid = Find("trsTipsGrid");
+        for (const auto& tip : grid->Children()) {
+            if (!tip->ActiveSelf()) {
+                continue;
+            }
+            const std::string name = tip->GetComponent<Image>()->sprite.name;
+            row.push_back(std::stoi(name.substr(name.find('_') + 1)));
+        }
+        return row;
+    }
+    static std::string Button(int i) { return "trsBtnItemGrid/btnItem" + std::to_string(i + 1); }
+    void Press(std::initializer_list<int> buttons) {
+        for (int i : buttons) {
+            Click(Button(i));
+        }
+    }
+    /// The buttons of the row's pictures, in the row's order.
+    std::vector<int> Answer() const {
+        std::vector<int> answer;
+        for (int n : Row()) {
+            answer.push_back(n - 1);
+        }
+        return answer;
+    }
+};
+
+TEST_F(Level50, WithTheRow3172645PressingButtons2061534Wins) {
+    ASSERT_EQ(Row(), (std::vector<int>{3, 1, 7, 2, 6, 4, 5}));
+    Press({2, 0, 6, 1, 5, 3});
+    EXPECT_EQ(Corrects() + Wrongs(), 0u) << "judged before the seventh press";
+    Press({4});
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 -300 2"});
+    EXPECT_EQ(Wrongs(), 0u);
+}
+
+TEST_F(Level50, PressingButton2TwiceAtTheStartEndsWithAWrongMarkerAtTheSeventhPress) {
+    ASSERT_EQ(Row(), (std::vector<int>{3, 1, 7, 2, 6, 4, 5}));
+    Press({2, 2, 0, 6, 1, 5});
+    EXPECT_EQ(TextOf(Button(2) + "/txtNum"), "2") << "a second press overwrites the number";
+    EXPECT_EQ(Wrongs(), 0u);
+    Press({3});
+    EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong 0 -300"});
+    EXPECT_TRUE(Shown("trsTipsGrid")) << "the board shows the row again";
+    EXPECT_EQ(Row(), (std::vector<int>{3, 1, 7, 2, 6, 4, 5}));
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_FALSE(Shown(Button(i) + "/txtNum")) << "button " << i;
+    }
+    // The try was forgotten: the right seven presses now win.
+    Press({2, 0, 6, 1, 5, 3, 4});
+    EXPECT_EQ(Corrects(), 1u);
+    EXPECT_EQ(Wrongs(), 1u);
+}
+
+TEST_F(Level50, TheFirstPressHidesTheBoardAndEachButtonShowsItsPlaceInTheOrder) {
+    EXPECT_TRUE(Shown("trsTipsGrid"));
+    Press({4});
+    EXPECT_FALSE(Shown("trsTipsGrid"));
+    Press({0, 6});
+    EXPECT_EQ(TextOf(Button(4) + "/txtNum"), "1");
+    EXPECT_EQ(TextOf(Button(0) + "/txtNum"), "2");
+    EXPECT_EQ(TextOf(Button(6) + "/txtNum"), "3");
+    EXPECT_TRUE(Shown(Button(6) + "/txtNum"));
+    EXPECT_FALSE(Shown(Button(1) + "/txtNum"));
+}
+
+TEST_F(Level50, TheRowIsStoredAsTheLevelsPictureHintUnderItsNumber) {
+    const std::vector<std::string> hint = {"Atlas/Level50:tips_3", "Atlas/Level50:tips_1",
+                                           "Atlas/Level50:tips_7", "Atlas/Level50:tips_2",
+                                           "Atlas/Level50:tips_6", "Atlas/Level50:tips_4",
+                                           "Atlas/Level50:tips_5"};
+    EXPECT_EQ(DataManager::Instance().GetImgTipsList(50), hint);
+    // What an earlier showing left there is replaced, not added to.
+    DataManager::Instance().dicImgTips[50].push_back("Atlas/Level50:tips_1");
+    level->element()->SetActive(false);
+    Frames(1);
+    level->element()->SetActive(true);
+    Frames(1);
+    std::vector<std::string> now;
+    for (int n : Row()) {
+        now.push_back("Atlas/Level50:tips_" + std::to_string(n));
+    }
+    EXPECT_EQ(DataManager::Instance().GetImgTipsList(50), now);
+}
+
+TEST_F(Level50, ShowingTheLevelAgainDrawsAFreshRowAndStartsTheAnswerOver) {
+    const std::vector<int> first = Row();
+    Press({0, 1, 2});
+    level->element()->SetActive(false);
+    Frames(1);
+    level->element()->SetActive(true);
+    Frames(2);
+    std::vector<int> row = Row();
+    ASSERT_EQ(row.size(), 7u) << "exactly the seven new pictures";
+    EXPECT_EQ(Find("trsTipsGrid")->ChildCount(), 8u) << "the template and the seven pictures";
+    EXPECT_NE(row, first) << "the same row drawn again (possible, but not for this seed)";
+    std::sort(row.begin(), row.end());
+    EXPECT_EQ(row, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(Shown("trsTipsGrid"));
+    EXPECT_FALSE(Shown(Button(0) + "/txtNum"));
+    // One press is one entry (the buttons were wired once), and the new row wins.
+    const std::vector<int> answer = Answer();
+    Click(Button(answer[0]));
+    EXPECT_EQ(TextOf(Button(answer[0]) + "/txtNum"), "1");
+    for (size_t i = 1; i < answer.size(); ++i) {
+        Click(Button(answer[i]));
+    }
+    EXPECT_EQ(Corrects(), 1u);
+    EXPECT_EQ(Wrongs(), 0u);
+}
+
+TEST_F(Level50, TheRowComesFromTheGamesSeededRandomSource) {
+    const std::vector<int> first = Row();
+    Quit();
+    Open(kSeed);
+    EXPECT_EQ(Row(), first) << "the same seed draws the same row";
+    Quit();
+    Open(kSeed + 1);
+    EXPECT_NE(Row(), first);
 }
 
 // --- level 57 ------------------------------------------------------------------------
