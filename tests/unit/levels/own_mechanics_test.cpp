@@ -4,6 +4,7 @@
 // and 57 (stretch the giraffe's neck).
 
 #include <json/value.h>
+#include <json/writer.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,12 +16,14 @@
 #include <vector>
 
 #include "data/DataManager.h"
+#include "engine/Controls.h"
 #include "engine/Element.h"
 #include "engine/Files.h"
 #include "engine/Image.h"
 #include "engine/Layout.h"
 #include "engine/Text.h"
 #include "level_fixture.h"
+#include "support/LogCapture.h"
 
 namespace tw::test {
 namespace {
@@ -95,11 +98,254 @@ protected:
     size_t Corrects() const { return TracedKind("correct").size(); }
 };
 
+// --- level 7 -------------------------------------------------------------------------
+
+class Level7 : public OwnMechanics {
+protected:
+    static constexpr const char* kOpponentHand =
+        "Content/imgGirlLeft/RightShoulderJoint/imgRightArm1/imgHands1";
+    static constexpr const char* kPlayerHand =
+        "Content/imgGirlRight/LeftShoulderJoint/imgLeftArm1/imgLeftHands1";
+    static constexpr const char* kVest = "Content/imgGirlRight/imgRightClothes1";
+    static constexpr const char* kCoat = "Content/imgGirlLeft/imgLeftClothes1";
+    static constexpr const char* kScarf = "Content/imgGirlLeft/imgLeftClothes3";
+    static constexpr const char* kHat = "Content/imgGirlLeft/imgPants2";
+
+    static std::string Choice(const std::string& name) {
+        return "Content/trsGuessGrid/toggle" + name;
+    }
+    /// Taps a choice and runs until its reveal shows the hands (false if none came in 2 s).
+    bool ChooseAndReveal(const std::string& name) {
+        Click(Choice(name));
+        for (int i = 0; i < 120; ++i) {
+            if (SpriteOf(kOpponentHand) != "Atlas/Level7:a1" ||
+                SpriteOf(kPlayerHand) != "Atlas/Level7:b1") {
+                return true;
+            }
+            Frames(1);
+        }
+        return false;
+    }
+    /// A whole throw: the choice, its reveal, the result and the choices coming back.
+    void Throw(const std::string& name) {
+        ASSERT_TRUE(ChooseAndReveal(name)) << "no reveal for " << name;
+        Seconds(1.6f);
+    }
+
+    /// The shipped layout with the reveal event taken out of one girl's "EndOfGuessing",
+    /// or moved to another time; written where the game looks first.
+    void RevealEvent(const std::string& girl, const std::string& joint, float at) {
+        Json::Value doc = ShippedLayout(7);
+        Json::Value* e = &doc["root"];
+        const std::vector<std::string> path = {"Content", girl, joint};
+        for (const std::string& name : path) {
+            Json::Value* next = nullptr;
+            for (Json::Value& child : (*e)["children"]) {
+                if (child["name"].asString() == name) {
+                    next = &child;
+                }
+            }
+            ASSERT_NE(next, nullptr) << name;
+            e = next;
+        }
+        for (Json::Value& component : (*e)["components"]) {
+            if (!component.isMember("states")) {
+                continue;
+            }
+            for (Json::Value& state : component["states"]) {
+                if (state["name"].asString() != "EndOfGuessing") {
+                    continue;
+                }
+                Json::Value steps(Json::arrayValue);
+                for (const Json::Value& step : state["steps"]) {
+                    if (!step.isMember("event")) {
+                        steps.append(step);
+                    } else if (at >= 0) {
+                        Json::Value moved = step;
+                        moved["t"] = at;
+                        steps.append(moved);
+                    }
+                }
+                state["steps"] = steps;
+            }
+        }
+        Layout("Prefabs/Level/UILevel7", Json::writeString(Json::StreamWriterBuilder(), doc));
+    }
+};
+
+class Level7Shipped : public Level7 {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenShipped(7)); }
+};
+
+struct HandCase {
+    int throwNumber;
+    const char* choice;
+    const char* player;
+    const char* opponent;
+};
+void PrintTo(const HandCase& c, std::ostream* os) {
+    *os << "throw " << c.throwNumber << ", " << c.choice;
+}
+
+class Level7Hands : public Level7Shipped, public ::testing::WithParamInterface<HandCase> {};
+
+TEST_P(Level7Hands, TheOpponentShowsWhatLosesToTheChoiceExceptInTheSecondThrow) {
+    for (int i = 1; i < GetParam().throwNumber; ++i) {
+        Throw("Cloth");
+    }
+    ASSERT_TRUE(ChooseAndReveal(GetParam().choice));
+    EXPECT_EQ(SpriteOf(kPlayerHand), GetParam().player);
+    EXPECT_EQ(SpriteOf(kOpponentHand), GetParam().opponent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Throws, Level7Hands,
+    ::testing::Values(HandCase{1, "Stone", "Atlas/Level7:b1", "Atlas/Level7:a2"},
+                      HandCase{1, "Scissors", "Atlas/Level7:b2", "Atlas/Level7:a3"},
+                      HandCase{1, "Cloth", "Atlas/Level7:b3", "Atlas/Level7:a1"},
+                      HandCase{2, "Stone", "Atlas/Level7:b1", "Atlas/Level7:a3"},
+                      HandCase{2, "Scissors", "Atlas/Level7:b2", "Atlas/Level7:a1"},
+                      HandCase{2, "Cloth", "Atlas/Level7:b3", "Atlas/Level7:a2"},
+                      HandCase{3, "Stone", "Atlas/Level7:b1", "Atlas/Level7:a2"},
+                      HandCase{4, "Scissors", "Atlas/Level7:b2", "Atlas/Level7:a3"}));
+
+TEST_F(Level7Shipped, StoneInTheSecondThrowLosesAndTheVestComesOffASecondLater) {
+    Throw("Stone");
+    EXPECT_FALSE(Shown(kCoat)) << "the opponent lost the first throw";
+    ASSERT_TRUE(ChooseAndReveal("Stone"));
+    EXPECT_EQ(SpriteOf(kOpponentHand), "Atlas/Level7:a3");
+    Seconds(0.9f);
+    EXPECT_TRUE(Shown(kVest)) << "undressed before the second was over";
+    Seconds(0.15f);
+    EXPECT_FALSE(Shown(kVest));
+    EXPECT_TRUE(Shown(kScarf));
+}
+
+TEST_F(Level7Shipped, TheLevelIsSolvedASecondAfterTheFourthRevealAndOnlyThen) {
+    Throw("Stone");
+    Throw("Scissors");
+    Throw("Cloth");
+    EXPECT_EQ(Corrects(), 0u);
+    EXPECT_FALSE(Shown(kScarf));
+    ASSERT_TRUE(ChooseAndReveal("Stone"));
+    Seconds(0.9f);
+    EXPECT_EQ(Corrects(), 0u) << "solved before the fourth result";
+    EXPECT_TRUE(Shown(kHat));
+    Seconds(0.15f);
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 -300 2"});
+    EXPECT_FALSE(Shown(kHat));
+    EXPECT_FALSE(Shown("Content/imgGirlLeft/RightShoulderJoint/imgRightArm1"));
+    EXPECT_TRUE(Shown("Content/imgGirlLeft/imgRightHand2"));
+    Seconds(3);
+    EXPECT_EQ(Corrects(), 1u);
+    EXPECT_EQ(Wrongs(), 0u);
+}
+
+TEST_F(Level7Shipped, TapsWhileAThrowIsPlayedAddNoThrow) {
+    Click(Choice("Stone"));
+    Frames(3);
+    Click(Choice("Cloth"));  // while the choices shrink
+    Frames(10);
+    Click(Choice("Scissors"));
+    Seconds(1.55f);          // the result is showing; the choices are on their way back
+    Click(Choice("Cloth"));  // before they are back
+    EXPECT_FALSE(Find(Choice("Cloth"))->GetComponent<Toggle>()->isOn);
+    Seconds(1);
+    EXPECT_EQ(SpriteOf(kPlayerHand), "Atlas/Level7:b1") << "the first choice was the throw";
+    EXPECT_FALSE(Shown(kCoat));
+    EXPECT_TRUE(Shown(kVest)) << "a tap during the throw played the second throw";
+    // Three more throws are needed, as without the taps.
+    Throw("Stone");
+    Throw("Stone");
+    EXPECT_EQ(Corrects(), 0u);
+    Throw("Stone");
+    EXPECT_EQ(Corrects(), 1u);
+}
+
+TEST_F(Level7Shipped, SeveralFingersOnTheChoicesAtOnceCountOneThrow) {
+    Down(At(Choice("Scissors")), 0);
+    Down(At(Choice("Stone")), 1);
+    Down(At(Choice("Cloth")), 2);
+    Up(At(Choice("Scissors")), 0);
+    Up(At(Choice("Stone")), 1);
+    Up(At(Choice("Cloth")), 2);
+    Seconds(0.8f);
+    EXPECT_EQ(SpriteOf(kPlayerHand), "Atlas/Level7:b2");
+    Seconds(1.5f);
+    EXPECT_FALSE(Shown(kCoat));
+    EXPECT_TRUE(Shown(kVest)) << "one of the other fingers played a second throw";
+    for (const char* name : {"Stone", "Scissors", "Cloth"}) {
+        EXPECT_FALSE(Find(Choice(name))->GetComponent<Toggle>()->isOn) << name;
+    }
+}
+
+TEST_F(Level7Shipped, TheCardsPulseWhileThePlayerChoosesAndStopAtAChoice) {
+    const std::string card = Choice("Scissors") + "/Background";
+    float low = 2, high = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        low = std::min(low, Find(card)->LocalScale().x);
+        high = std::max(high, Find(card)->LocalScale().x);
+    }
+    EXPECT_NEAR(high, 1.1f, 0.01f);
+    EXPECT_NEAR(low, 0.9f, 0.01f);
+    Click(Choice("Stone"));
+    for (const char* name : {"Stone", "Scissors", "Cloth"}) {
+        EXPECT_EQ(Find(Choice(name) + "/Background")->LocalScale(), Vec3(1, 1, 1)) << name;
+    }
+    Seconds(1);
+    EXPECT_EQ(Find(card)->LocalScale(), Vec3(1, 1, 1)) << "pulsing while the choices are away";
+    Seconds(1.3f);
+    EXPECT_NE(Find(card)->LocalScale(), Vec3(1, 1, 1)) << "the pulse came back with the choices";
+}
+
+TEST_F(Level7, WithOnlyThePlayersGirlsRevealReportingTheLevelIsStillSolved) {
+    RevealEvent("imgGirlLeft", "RightShoulderJoint", -1);
+    ASSERT_NO_FATAL_FAILURE(OpenShipped(7));
+    Throw("Stone");
+    EXPECT_FALSE(Shown(kCoat));
+    Throw("Stone");
+    Throw("Stone");
+    EXPECT_EQ(Corrects(), 0u);
+    Throw("Stone");
+    EXPECT_EQ(Corrects(), 1u);
+}
+
+TEST_F(Level7, WithOnlyTheOpponentsRevealReportingTheLastThrowSaysWhyNothingIsSolved) {
+    RevealEvent("imgGirlRight", "LeftShoulderJoint", -1);
+    ASSERT_NO_FATAL_FAILURE(OpenShipped(7));
+    LogLines log;
+    for (int i = 0; i < 4; ++i) {
+        Throw("Cloth");
+    }
+    Seconds(2);
+    EXPECT_FALSE(level->Solved());
+    EXPECT_FALSE(Shown(kHat)) << "the fourth throw's result still ran";
+    EXPECT_EQ(log.With({"UILevel7", "reveal event", "cannot be solved"}).size(), 1u);
+}
+
+TEST_F(Level7, RevealsThatReportAtDifferentTimesShowEachThrowOnce) {
+    // The opponent's reveal reports 0.3 s before the player's girl's.
+    RevealEvent("imgGirlLeft", "RightShoulderJoint", 0.3f);
+    ASSERT_NO_FATAL_FAILURE(OpenShipped(7));
+    Throw("Stone");
+    EXPECT_FALSE(Shown(kCoat));
+    EXPECT_TRUE(Shown(kVest));
+    Throw("Stone");
+    EXPECT_FALSE(Shown(kVest));
+    EXPECT_TRUE(Shown(kScarf)) << "the second girl's event played a throw of its own";
+    Throw("Stone");
+    EXPECT_EQ(Corrects(), 0u);
+    Throw("Stone");
+    EXPECT_EQ(Corrects(), 1u);
+}
+
 // --- level 13 ------------------------------------------------------------------------
 
 class Level13 : public OwnMechanics {
 protected:
-    void SetUp() override { OpenShipped(13); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenShipped(13)); }
     static std::string Key(const std::string& key) { return "Content/BG/trsKeyboard/btn" + key; }
     static std::string Digit(int i) { return "Content/BG/trsPassWord/txt" + std::to_string(i); }
     std::string Code() const {
@@ -249,10 +495,10 @@ class Level50 : public OwnMechanics {
 protected:
     /// The game's random source with this seed draws the row 3 1 7 2 6 4 5.
     static constexpr uint64_t kSeed = 3885;
-    void SetUp() override { Open(kSeed); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open(kSeed)); }
     void Open(uint64_t seed) {
         engine.random().Seed(seed);
-        OpenShipped(50);
+        ASSERT_NO_FATAL_FAILURE(OpenShipped(50));
     }
     /// The picture numbers of the row shown on the board, in order.
     std::vector<int> Row() const {
@@ -370,10 +616,10 @@ TEST_F(Level50, ShowingTheLevelAgainDrawsAFreshRowAndStartsTheAnswerOver) {
 TEST_F(Level50, TheRowComesFromTheGamesSeededRandomSource) {
     const std::vector<int> first = Row();
     Quit();
-    Open(kSeed);
+    ASSERT_NO_FATAL_FAILURE(Open(kSeed));
     EXPECT_EQ(Row(), first) << "the same seed draws the same row";
     Quit();
-    Open(kSeed + 1);
+    ASSERT_NO_FATAL_FAILURE(Open(kSeed + 1));
     EXPECT_NE(Row(), first);
 }
 
@@ -381,7 +627,7 @@ TEST_F(Level50, TheRowComesFromTheGamesSeededRandomSource) {
 
 class Level57 : public OwnMechanics {
 protected:
-    void SetUp() override { OpenShipped(57); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenShipped(57)); }
     static constexpr const char* kNeck = "Content/ImgGiraffe/neck";
     static constexpr const char* kHead = "Content/ImgGiraffe/neck/head";
     float Neck() const { return Find(kNeck)->Size().y; }
@@ -493,6 +739,44 @@ TEST_F(Level57, ANewDragDoesNotCompareWithWhereTheLastOneEnded) {
     Up(OnNeck(-100));
     Grab(60);  // well above where the last drag ended
     EXPECT_FLOAT_EQ(Neck(), 220);
+}
+
+// --- every level ---------------------------------------------------------------------
+
+// The pictures the rules switch to are named in code, where the layout test does not
+// look; each must have its source, or it draws as the missing-sprite checker.
+TEST(OwnMechanicsArt, EveryPictureTheRulesShowHasItsSource) {
+    std::vector<std::string> sprites = {"Atlas/Level7:a1",     "Atlas/Level7:a2",
+                                        "Atlas/Level7:a3",     "Atlas/Level7:b1",
+                                        "Atlas/Level7:b2",     "Atlas/Level7:b3",
+                                        "Atlas/Level13:hand2", "Atlas/Level13:FingerprintUnlock2"};
+    for (const char* key : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "_", "hash"}) {
+        sprites.push_back(std::string("Atlas/Level13:") + key);
+        sprites.push_back(std::string("Atlas/Level13:") + key + "1");
+    }
+    for (int n = 1; n <= 7; ++n) {
+        sprites.push_back("Atlas/Level50:tips_" + std::to_string(n));
+    }
+    Json::Value level57 = [] {
+        std::string text, error;
+        EXPECT_TRUE(Files::ReadFile(
+            std::string(TW_SOURCE_DIR) + "/assets/Prefabs/Level/UILevel57.json", &text, &error));
+        Json::Value doc;
+        EXPECT_TRUE(Layouts::Parse(text, &doc, &error)) << error;
+        return doc["root"]["components"][0];
+    }();
+    for (const char* field : {"spriteList", "tailSprite"}) {
+        ASSERT_EQ(level57[field].size(), 2u) << field;
+        for (const Json::Value& sprite : level57[field]) {
+            sprites.push_back(sprite.asString());
+        }
+    }
+    for (const std::string& sprite : sprites) {
+        const SpriteRef ref = SpriteRef::Parse(sprite);
+        const auto source = std::filesystem::path(TW_SOURCE_DIR) / "assets" / "art" / ref.atlas /
+                            (ref.name + ".svg");
+        EXPECT_TRUE(std::filesystem::exists(source)) << sprite << ": no " << source;
+    }
 }
 
 }  // namespace
