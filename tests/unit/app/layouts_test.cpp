@@ -132,7 +132,11 @@ public:
                     c["type"] = kTypes[Pick(static_cast<int>(std::size(kTypes)))];
                     c[keys_[static_cast<size_t>(Pick(static_cast<int>(keys_.size())))]] =
                         Hostile(self);
-                    n["components"].append(c);
+                    // An earlier mutation may have left "components" something other
+                    // than a list; there is no list to add to then.
+                    Json::Value& list = n["components"];
+                    if (list.isNull() || list.isArray())
+                        list.append(c);
                 }
                 break;
             case 5:  // a reference or a sprite that points nowhere or somewhere odd
