@@ -2,12 +2,16 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/EventName.h"
 #include "data/Tool.h"
 #include "engine/Controls.h"
 #include "engine/Element.h"
+#include "engine/GridLayout.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "screens/ScreenParts.h"
@@ -70,6 +74,29 @@ void UILevelTips::OnCreateUI() {
     }
 }
 
+void UILevelTips::FitGrid(size_t count) {
+    auto* grid = trsImgGrid ? trsImgGrid->GetComponent<GridLayout>() : nullptr;
+    if (!grid || count == 0) {
+        return;
+    }
+    if (largestCell_.x <= 0) {
+        largestCell_ = grid->cellSize;  // what the layout gives one picture
+    }
+    // As many columns as rows, or one more: a handful of pictures sits in two
+    // columns, the seven of a memory level in three; square cells no larger than the
+    // layout's own.
+    const int columns = std::clamp(static_cast<int>(std::ceil(std::sqrt(count))), 1, 4);
+    const int rows = static_cast<int>((count + columns - 1) / columns);
+    const Vec2 area = trsImgGrid->Size();
+    const float byWidth = (area.x - grid->spacing.x * (columns - 1)) / columns;
+    const float byHeight = (area.y - grid->spacing.y * (rows - 1)) / rows;
+    const float side = std::max(40.0f, std::min(byWidth, byHeight));
+    pictureCell_ = {std::min(side, largestCell_.x), std::min(side, largestCell_.y)};
+    grid->cellSize = pictureCell_;
+    grid->constraint = GridLayout::Constraint::FixedColumnCount;
+    grid->constraintCount = columns;
+}
+
 void UILevelTips::ClearPictures() {
     for (ElementRef& picture : imgTipsList) {
         if (Element* e = picture.get()) {
@@ -115,6 +142,7 @@ void UILevelTips::OnOpenUI() {
                          Tool::PlainNumber(classLevelConfig.level));
             return;
         }
+        FitGrid(pictures.size());
         for (const std::string& picture : pictures) {
             if (!imgTips || !trsImgGrid) {
                 break;
@@ -122,6 +150,7 @@ void UILevelTips::OnOpenUI() {
             Element* copy = imgTips->element()->Clone(trsImgGrid);
             copy->SetLocalPosition({0, 0, 0});
             copy->SetLocalScale({1, 1, 1});
+            copy->SetSize(pictureCell_);
             if (auto* image = copy->GetComponent<Image>()) {
                 image->SetSprite(SpriteRef::Parse(picture));
             }

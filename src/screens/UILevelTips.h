@@ -13,6 +13,7 @@
 
 #include "data/LevelTables.h"
 #include "engine/Fields.h"
+#include "engine/Math.h"
 #include "spine/UIBase.h"
 
 namespace tw {
@@ -57,6 +58,11 @@ public:
 
 private:
     void ClearPictures();
+    /// Sizes the grid's cells so that `count` pictures fit the grid's area.
+    void FitGrid(size_t count);
+
+    Vec2 largestCell_{0, 0};
+    Vec2 pictureCell_{100, 100};
 };
 
 }  // namespace tw
