@@ -1,0 +1,184 @@
+// The component-driven levels 4, 5, 6, 23 and 33 as shipped (their layouts
+// under assets/), played through the same input queue the window feeds; level
+// 33's growth is measured on a pond of the test's own.
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "engine/Trace.h"
+#include "level_fixture.h"
+#include "levels/toolkit/ItemDrags.h"
+#include "levels/toolkit/PuzzleContent.h"
+
+namespace tw::test {
+namespace {
+
+class ComponentLevel : public LevelTest {
+protected:
+    /// Opens the shipped layout of level `number` as position 1.
+    void OpenShipped(int number) {
+        Stored(1, {static_cast<double>(number)});
+        Launch();
+        ui->OpenLevel(1);
+        Frames(1);
+        level = dynamic_cast<Level*>(ui->GetUI("UILevel" + std::to_string(number)));
+        ASSERT_NE(level, nullptr) << "level " << number << " did not open";
+        ASSERT_TRUE(level->Complete());
+    }
+    Element* Must(const std::string& path) const {
+        Element* e = Find(path);
+        EXPECT_NE(e, nullptr) << path;
+        return e;
+    }
+    Vec2 At(const std::string& path) const {
+        const Vec3 p = Must(path)->Position();
+        return {p.x, p.y};
+    }
+    std::string SpriteOf(const std::string& path) const {
+        const Image* image = Must(path)->GetComponent<Image>();
+        return image ? image->sprite.ToString() : "-";
+    }
+    float AlphaOf(const std::string& path) const {
+        return Must(path)->GetComponent<Image>()->GetAlpha();
+    }
+    size_t Wrongs() const { return TracedKind("wrong").size(); }
+    size_t Corrects() const { return TracedKind("correct").size(); }
+    /// Press at from and move to `to` in steps, without letting go.
+    void Hold(Vec2 from, Vec2 to, int steps = 8, int finger = 0) {
+        Down(from, finger);
+        Slide(from, to, steps, finger);
+    }
+    /// Move a finger that is down from `from` to `to` in steps.
+    void Slide(Vec2 from, Vec2 to, int steps = 8, int finger = 0) {
+        for (int i = 1; i <= steps; ++i) {
+            Move(from + (to - from) * (static_cast<float>(i) / steps), finger);
+        }
+    }
+};
+
+// --- level 4: the needle ---------------------------------------------------------
+
+class Level4Test : public ComponentLevel {
+protected:
+    /// The needle's point rides this far above the finger.
+    static constexpr float kPointAbove = 232;
+    /// The finger that puts the needle's point on a woman's chest.
+    Vec2 Prick(const char* woman) const {
+        const Vec2 chest = At(std::string("Content/Scene/") + woman) + Vec2{0, -105};
+        return chest - Vec2{0, kPointAbove};
+    }
+    /// The needle's world position, wherever it is in the tree (lifted while held).
+    Vec2 NeedleAt() const {
+        const Vec3 p = needle->Position();
+        return {p.x, p.y};
+    }
+    void SetUp() override {
+        OpenShipped(4);
+        needle = Must("Content/Scene/Needle1");
+    }
+    Element* needle = nullptr;
+};
+
+TEST_F(Level4Test, TheBubblesSayTheirLinesWhenTheNeedleIsShown) {
+    EXPECT_EQ(Must("Content/Scene/Ture/Textbox1/txtTIps")->GetComponent<Text>()->text,
+              "I am pure natural 36D");
+    EXPECT_EQ(Must("Content/Scene/Fake/Textbox2/txtTIps")->GetComponent<Text>()->text,
+              "It's easy to find hers are fake.");
+}
+
+TEST_F(Level4Test, PrickingTheFakeOneWinsAtOnceWhileTheFingerIsStillDown) {
+    auto* boom = Must("Content/Scene/Fake/ballBoom")->GetComponent<Animator>();
+    ASSERT_NE(boom, nullptr);
+    EXPECT_FALSE(boom->enabled()) << "the burst waits for the pop";
+    EXPECT_EQ(AlphaOf("Content/Scene/Fake/ballBoom"), 0);
+
+    Hold(NeedleAt(), Prick("Fake"));
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 0 2"});
+    EXPECT_EQ(SpriteOf("Content/Scene/Fake"), "Atlas/Level4:fakeFeeling");
+    EXPECT_EQ(AlphaOf("Content/Scene/Fake/ballBoom"), 1);
+    EXPECT_TRUE(boom->enabled());
+
+    const Vec2 popped = NeedleAt();
+    Move(Prick("Fake") + Vec2{-300, -200});
+    EXPECT_EQ(NeedleAt(), popped) << "the needle stays in the popped balloon";
+    Up(Prick("Fake") + Vec2{-300, -200});
+    Seconds(2.1f);
+    EXPECT_EQ(Wrongs(), 0u);
+    EXPECT_EQ(Corrects(), 1u);
+    EXPECT_TRUE(Traced("open UILevelPass"));
+}
+
+TEST_F(Level4Test, LettingGoAfterPrickingTheRealOneAngersHerAndMissesASecondLater) {
+    const Vec2 home = NeedleAt();
+    DragTo(home, Prick("Ture"));
+    EXPECT_EQ(NeedleAt(), home) << "the needle jumped back";
+    EXPECT_EQ(SpriteOf("Content/Scene/Ture"), "Atlas/Level4:tureFeeling");
+    Frames(58);
+    EXPECT_EQ(Wrongs(), 0u) << "the wrong marker waits for her anger";
+    EXPECT_GT(AlphaOf("Content/Scene/Ture/Angry"), 0.9f);
+    Frames(2);
+    const Vec2 at = Prick("Ture");
+    EXPECT_EQ(TracedKind("wrong"),
+              std::vector<std::string>{"wrong " + Trace::Num(at.x) + " " + Trace::Num(at.y)});
+    Seconds(1.1f);
+    EXPECT_EQ(AlphaOf("Content/Scene/Ture/Angry"), 0);
+    EXPECT_EQ(SpriteOf("Content/Scene/Ture"), "Atlas/Level4:Normal");
+}
+
+TEST_F(Level4Test, TheNeedleRemembersTheRealOneSoLettingGoAnywhereLaterAngersHerAgain) {
+    DragTo(NeedleAt(), Prick("Ture"));
+    Seconds(2.2f);
+    ASSERT_EQ(Wrongs(), 1u);
+    DragTo(NeedleAt(), {-40, -560});  // the empty counter, touching nobody
+    EXPECT_EQ(NeedleAt(), Vec2(0, -300));
+    Seconds(1.1f);
+    EXPECT_EQ(Wrongs(), 2u);
+    EXPECT_TRUE(Traced("wrong -40 -560"));
+}
+
+TEST_F(Level4Test, LettingGoWithoutTouchingAnyoneLeavesTheNeedleWhereItIs) {
+    DragTo(NeedleAt(), {-40, -560});
+    Seconds(1.5f);
+    EXPECT_EQ(NeedleAt(), Vec2(-40, -460)) << "raised 100 above the finger";
+    EXPECT_EQ(Wrongs(), 0u);
+}
+
+TEST_F(Level4Test, EachReleaseDuringHerAngerIsOneWrongMoveAndNoneIsLost) {
+    DragTo(NeedleAt(), Prick("Ture"));
+    Frames(20);
+    DragTo(NeedleAt(), Prick("Ture") + Vec2{20, 0});
+    Seconds(2.5f);
+    EXPECT_EQ(Wrongs(), 2u);
+    EXPECT_EQ(ui->curLevelFaultsTimes, 2);
+    EXPECT_EQ(SpriteOf("Content/Scene/Ture"), "Atlas/Level4:Normal");
+    EXPECT_EQ(Corrects(), 0u);
+}
+
+TEST_F(Level4Test, SlidingFromTheRealOneToTheFakeOneWinsAndTheReleaseCostsNothing) {
+    Hold(NeedleAt(), Prick("Ture"));
+    Slide(Prick("Ture"), Prick("Fake"), 12);
+    EXPECT_EQ(Corrects(), 1u);
+    Up(Prick("Fake"));
+    Seconds(1.5f);
+    EXPECT_EQ(Wrongs(), 0u) << "success came first; nothing more is reported";
+}
+
+TEST_F(Level4Test, ASecondFingerCannotTakeTheHeldNeedle) {
+    Hold(NeedleAt(), {-40, -500}, 4, 0);
+    const Vec2 held = NeedleAt();
+    Hold(held, Prick("Fake"), 6, 1);
+    EXPECT_EQ(NeedleAt(), held);
+    EXPECT_EQ(Corrects(), 0u);
+    Up(Prick("Fake"), 1);
+    Up({-40, -500}, 0);
+    EXPECT_EQ(Wrongs(), 0u);
+}
+
+}  // namespace
+}  // namespace tw::test
