@@ -180,5 +180,103 @@ TEST_F(Level4Test, ASecondFingerCannotTakeTheHeldNeedle) {
     EXPECT_EQ(Wrongs(), 0u);
 }
 
+// --- level 5: the sheep and the fire -----------------------------------------------
+
+class Level5Test : public ComponentLevel {
+protected:
+    void SetUp() override {
+        OpenShipped(5);
+        sheep1 = Must("Content/Field/Sheep1");
+        sheep2 = Must("Content/Field/Sheep2");
+        fire = At("Content/Fire") + Vec2{0, -20};
+    }
+    static Vec2 Where(const Element* e) { return {e->Position().x, e->Position().y}; }
+    Element* sheep1 = nullptr;
+    Element* sheep2 = nullptr;
+    Vec2 fire;
+};
+
+TEST_F(Level5Test, TheBubbleWaitsHiddenWithItsLine) {
+    EXPECT_FALSE(Must("Content/Textbox")->ActiveSelf());
+    EXPECT_EQ(Must("Content/Textbox/txtTIps")->GetComponent<Text>()->text,
+              "The master really loves me.");
+}
+
+TEST_F(Level5Test, Sheep2IntoTheFireMakesSheep1WalkToItsPlaceAndSmile) {
+    const Vec2 place2 = Where(sheep2);
+    DragTo(Where(sheep2), fire);
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 180 2"});
+    Seconds(1.05f);
+    EXPECT_EQ(Where(sheep1), place2);
+    EXPECT_EQ(SpriteOf("Content/Field/Sheep1"), "Atlas/Level5:happysheep");
+    EXPECT_EQ(AlphaOf("Content/Field/Sheep2"), 0) << "cooked";
+    EXPECT_EQ(AlphaOf("Content/Field/Shadow1"), 0);
+    EXPECT_EQ(AlphaOf("Content/Grill"), 1);
+    Frames(2);
+    EXPECT_TRUE(Must("Content/Textbox")->ActiveSelf());
+    // Neither sheep takes a finger any more.
+    DragTo(place2, {-300, 0});
+    EXPECT_EQ(Where(sheep1), place2);
+    EXPECT_EQ(Wrongs(), 0u);
+}
+
+TEST_F(Level5Test, Sheep1IntoTheFireLeavesSheep2SmilingWhereItStands) {
+    const Vec2 place2 = Where(sheep2);
+    DragTo(Where(sheep1), fire + Vec2{-60, 30});
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct -60 210 2"});
+    Seconds(1.1f);
+    EXPECT_EQ(Where(sheep2), place2);
+    EXPECT_EQ(SpriteOf("Content/Field/Sheep2"), "Atlas/Level5:happysheep");
+    EXPECT_EQ(SpriteOf("Content/Field/Sheep1"), "Atlas/Level5:sheep");
+    EXPECT_EQ(AlphaOf("Content/Field/Sheep1"), 0);
+}
+
+TEST_F(Level5Test, ASheepLetGoOutsideTheFireGoesBackAndItsShadowReturns) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> path;  // after the press at sheep 1
+    };
+    const Vec2 home = {-260, -330};
+    const Case cases[] = {
+        {"on the grass", {{-300, 150}}},
+        {"on the other sheep", {{200, -330}}},
+        {"through the fire and out again", {fire, {300, 150}}},
+    };
+    size_t misses = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Down(home);
+        Vec2 from = home;
+        for (Vec2 to : c.path) {
+            Slide(from, to);
+            from = to;
+        }
+        EXPECT_LT(AlphaOf("Content/Field/Shadow1"), 1) << "the shadow fades while it is carried";
+        Up(from);
+        ++misses;
+        EXPECT_EQ(Wrongs(), misses);
+        EXPECT_TRUE(Traced("wrong " + Trace::Num(from.x) + " " + Trace::Num(from.y)));
+        EXPECT_EQ(Where(sheep1), home);
+        Seconds(1.05f);
+        EXPECT_EQ(AlphaOf("Content/Field/Shadow1"), 1);
+    }
+    EXPECT_EQ(Corrects(), 0u);
+    EXPECT_EQ(SpriteOf("Content/Field/Sheep2"), "Atlas/Level5:sheep");
+}
+
+TEST_F(Level5Test, WhileOneSheepIsHeldTheOtherStaysPutForAnotherFinger) {
+    const Vec2 place2 = Where(sheep2);
+    Hold(Where(sheep1), {-300, 150}, 4, 0);
+    Hold(place2, fire, 6, 1);
+    EXPECT_EQ(Where(sheep2), place2);
+    Up(fire, 1);
+    EXPECT_EQ(Corrects(), 0u) << "the other sheep was not carried into the fire";
+    Up({-300, 150}, 0);
+    EXPECT_EQ(Wrongs(), 1u);
+    // Once the first sheep is down, the other can be picked up again.
+    DragTo(place2, fire);
+    EXPECT_EQ(Corrects(), 1u);
+}
+
 }  // namespace
 }  // namespace tw::test
