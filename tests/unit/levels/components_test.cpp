@@ -278,5 +278,71 @@ TEST_F(Level5Test, WhileOneSheepIsHeldTheOtherStaysPutForAnotherFinger) {
     EXPECT_EQ(Corrects(), 1u);
 }
 
+// --- level 6: the bear's tools -----------------------------------------------------
+
+class Level6Test : public ComponentLevel {
+protected:
+    void SetUp() override { OpenShipped(6); }
+};
+
+TEST_F(Level6Test, EveryToolButTheLockIsWrongWhereverItIsLetGoAndJumpsBack) {
+    struct Case {
+        const char* tool;
+        Vec2 to;
+    };
+    const Case cases[] = {
+        {"Content/Tools/Hammer", {0, 110}},  // right onto the lock
+        {"Content/Tools/Hammer", {400, 600}},
+        {"Content/Tools/Saw", {-100, 170}},
+        {"Content/Tools/Torch", {0, -600}},
+    };
+    size_t misses = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " to " + Trace::Num(c.to.x) + "," + Trace::Num(c.to.y));
+        const Vec2 home = At(c.tool);
+        DragTo(home, c.to);
+        EXPECT_EQ(Wrongs(), ++misses);
+        EXPECT_TRUE(Traced("wrong " + Trace::Num(c.to.x) + " " + Trace::Num(c.to.y)));
+        EXPECT_EQ(At(c.tool), home);
+    }
+    EXPECT_EQ(Corrects(), 0u);
+    EXPECT_EQ(SpriteOf("Content/Bear"), "Atlas/Level6:bear");
+}
+
+TEST_F(Level6Test, TheLockLetGoAnywhereFreesTheBearAndFallsToHisLap) {
+    for (const Vec2 to : {Vec2{180, -120}, Vec2{-420, 650}, Vec2{0, 140}}) {
+        SCOPED_TRACE(Trace::Num(to.x) + "," + Trace::Num(to.y));
+        Quit();  // each place on a fresh level
+        trace.clear();
+        OpenShipped(6);
+        DragTo(At("Content/Bear/Cuffs"), to);
+        EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct " + Trace::Num(to.x) +
+                                                                  " " + Trace::Num(to.y) + " 2"});
+        EXPECT_EQ(SpriteOf("Content/Bear"), "Atlas/Level6:happybear");
+        EXPECT_EQ(SpriteOf("Content/Bear/Cuffs"), "Atlas/Level6:cuff2");
+        Seconds(1.05f);
+        EXPECT_EQ(Must("Content/Bear/Cuffs")->LocalPosition(), Vec3(0, -180, 0));
+        EXPECT_EQ(Wrongs(), 0u);
+    }
+}
+
+TEST_F(Level6Test, WhileOneToolIsHeldTheOthersStayPutForAnotherFinger) {
+    const Vec2 saw = At("Content/Tools/Saw");
+    const Vec2 lock = At("Content/Bear/Cuffs");
+    Hold(At("Content/Tools/Hammer"), {-200, 0}, 4, 0);
+    Hold(saw, {300, 300}, 4, 1);
+    Hold(lock, {300, -200}, 4, 2);
+    EXPECT_EQ(At("Content/Tools/Saw"), saw);
+    EXPECT_EQ(At("Content/Bear/Cuffs"), lock);
+    Up({300, 300}, 1);
+    Up({300, -200}, 2);
+    EXPECT_EQ(Corrects(), 0u) << "the lock was not taken by the third finger";
+    EXPECT_EQ(Wrongs(), 0u);
+    Up({-200, 0}, 0);
+    EXPECT_EQ(Wrongs(), 1u);
+    DragTo(lock, {300, -200});
+    EXPECT_EQ(Corrects(), 1u) << "once the hammer is down, the lock can be taken";
+}
+
 }  // namespace
 }  // namespace tw::test
