@@ -3,6 +3,7 @@
 // 33's growth is measured on a pond of the test's own.
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -342,6 +343,222 @@ TEST_F(Level6Test, WhileOneToolIsHeldTheOthersStayPutForAnotherFinger) {
     EXPECT_EQ(Wrongs(), 1u);
     DragTo(lock, {300, -200});
     EXPECT_EQ(Corrects(), 1u) << "once the hammer is down, the lock can be taken";
+}
+
+// --- level 33: the fish ------------------------------------------------------------
+
+struct FishSpec {
+    const char* name;
+    Vec2 at;
+    Vec2 size;
+};
+
+/// A pond of the test's own: each fish a picture with its contact area and rules.
+std::string Pond(const std::vector<FishSpec>& fish) {
+    std::string children;
+    for (const FishSpec& f : fish) {
+        children += std::string(children.empty() ? "" : ",") + R"({ "name": ")" + f.name +
+                    R"(", "pos": [)" + Trace::Num(f.at.x) + "," + Trace::Num(f.at.y) +
+                    R"(], "size": [)" + Trace::Num(f.size.x) + "," + Trace::Num(f.size.y) +
+                    R"(], "components": [ { "type": "Image" }, { "type": "TriggerArea" },
+                        { "type": "Level33" } ] })";
+    }
+    return R"({ "name": "UILevel33", "size": [1080, 1920],
+        "components": [ { "type": "UILevel33" } ],
+        "children": [ { "name": "Content", "size": [1080, 1920], "children": [
+            { "name": "Pond", "size": [1080, 1920], "children": [ )" +
+           children + " ] } ] } ] }";
+}
+
+class Level33Test : public ComponentLevel {
+protected:
+    void OpenPond(const std::vector<FishSpec>& fish) {
+        OpenLevel(33, Pond(fish));
+        ASSERT_NE(level, nullptr);
+    }
+    Element* Fish(const std::string& name) const { return Find("Content/Pond/" + name); }
+    Vec2 SizeOf(const std::string& name) const { return Fish(name)->Size(); }
+    Vec2 Where(const std::string& name) const {
+        const Vec3 p = Fish(name)->Position();
+        return {p.x, p.y};
+    }
+    size_t FishLeft() const { return Find("Content/Pond")->ChildCount(); }
+};
+
+TEST_F(Level33Test, AFishOf100By60ThatEatsGrowsOneUnitAFrameTo125By75) {
+    OpenPond(
+        {{"Big", {0, 0}, {100, 60}}, {"Small", {300, 0}, {40, 30}}, {"Far", {0, 600}, {40, 30}}});
+    Down({300, 0});
+    Move({280, 0});
+    Move({60, 0});  // the small fish's rectangle now overlaps the big one's
+    ASSERT_EQ(Fish("Small"), nullptr) << "eaten at the contact";
+    std::vector<Vec2> sizes = {SizeOf("Big")};
+    for (int frame = 0; frame < 30; ++frame) {
+        Frames(1);
+        sizes.push_back(SizeOf("Big"));
+    }
+    for (size_t k = 0; k < sizes.size(); ++k) {
+        const float grown = static_cast<float>(std::min<size_t>(k + 1, 25));
+        const float taller = static_cast<float>(std::min<size_t>(k + 1, 15));
+        EXPECT_EQ(sizes[k], Vec2(100 + grown, 60 + taller)) << "frame " << k;
+    }
+    Up({60, 0});
+    EXPECT_EQ(Wrongs(), 0u) << "the eaten fish's finger lets go of nothing";
+    EXPECT_EQ(Corrects(), 0u) << "two fish are left";
+}
+
+TEST_F(Level33Test, AFishLetGoOnOpenWaterSwimsBackWithTheWrongMarker) {
+    OpenPond({{"A", {0, 0}, {100, 60}}, {"B", {0, 400}, {120, 70}}});
+    DragTo({0, 0}, {-300, -300});
+    EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong -300 -300"});
+    EXPECT_EQ(Where("A"), Vec2(0, 0));
+}
+
+TEST_F(Level33Test, FishOfEqualAreaNeverEatEachOtherAndOneLetGoTouchingTheOtherStays) {
+    OpenPond({{"A", {0, 0}, {100, 60}}, {"B", {300, 0}, {60, 100}}});
+    DragTo({0, 0}, {250, 0});
+    Seconds(0.5f);
+    EXPECT_EQ(FishLeft(), 2u);
+    EXPECT_EQ(SizeOf("A"), Vec2(100, 60));
+    EXPECT_EQ(SizeOf("B"), Vec2(60, 100));
+    EXPECT_EQ(Where("A"), Vec2(250, 0));
+    EXPECT_EQ(Wrongs(), 0u);
+}
+
+TEST_F(Level33Test, ABigFishThatEatsOnTheWayStaysWhereItIsLetGo) {
+    OpenPond(
+        {{"Big", {0, 0}, {200, 120}}, {"Small", {0, -200}, {60, 40}}, {"Far", {0, 600}, {40, 30}}});
+    Hold({0, 0}, {0, -200});
+    ASSERT_EQ(Fish("Small"), nullptr);
+    Slide({0, -200}, {-300, -450});
+    Up({-300, -450});
+    EXPECT_EQ(Where("Big"), Vec2(-300, -450));
+    EXPECT_EQ(Wrongs(), 0u);
+}
+
+TEST_F(Level33Test, ASmallFishDraggedOntoTwoBiggerOnesAtOnceIsEatenOnce) {
+    OpenPond({{"Left", {-70, 0}, {120, 80}},
+              {"Right", {70, 0}, {130, 80}},
+              {"Small", {0, -300}, {40, 30}},
+              {"Far", {0, 600}, {40, 30}}});
+    Down({0, -300});
+    Move({0, -150});
+    Move({0, 0});  // overlaps both big fish in one frame step
+    EXPECT_EQ(Fish("Small"), nullptr);
+    EXPECT_EQ(FishLeft(), 3u);
+    Seconds(1);
+    const bool leftGrew = SizeOf("Left") != Vec2(120, 80);
+    const bool rightGrew = SizeOf("Right") != Vec2(130, 80);
+    EXPECT_NE(leftGrew, rightGrew) << "exactly one of them ate it";
+    Up({0, 0});
+    EXPECT_EQ(Wrongs() + Corrects(), 0u);
+}
+
+TEST_F(Level33Test, ABigFishEatsTwoSmallOnesTouchedInOneStep) {
+    OpenPond({{"Big", {0, -300}, {200, 120}},
+              {"A", {-60, 0}, {40, 30}},
+              {"B", {60, 0}, {40, 30}},
+              {"Far", {0, 600}, {40, 30}}});
+    Hold({0, -300}, {0, 0}, 1);
+    EXPECT_EQ(Fish("A"), nullptr);
+    EXPECT_EQ(Fish("B"), nullptr);
+    Seconds(2);
+    EXPECT_EQ(SizeOf("Big"), Vec2(250, 150)) << "the second meal restarts the growth";
+    Up({0, 0});
+    EXPECT_EQ(Wrongs(), 0u);
+}
+
+TEST_F(Level33Test, TheLastMealSolvesOnceAndTheFishStillSwimsButReportsNothing) {
+    OpenPond({{"Big", {0, 0}, {200, 120}}, {"Small", {0, -300}, {60, 40}}});
+    DragTo({0, -300}, {0, -20});
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 0 2"});
+    // No group element: the fish still follows the finger, but nothing more is reported.
+    DragTo({0, 0}, {350, -400});
+    EXPECT_EQ(Where("Big"), Vec2(350, -400));
+    DragTo({350, -400}, {-350, 400});
+    Seconds(2.1f);
+    EXPECT_EQ(Wrongs(), 0u);
+    EXPECT_EQ(Corrects(), 1u);
+    EXPECT_TRUE(Traced("open UILevelPass"));
+}
+
+TEST_F(Level33Test, TwoFingersEachCarryTheirOwnFishAndTheMeetingIsOneMeal) {
+    OpenPond({{"Big", {-300, 0}, {200, 120}},
+              {"Small", {300, 0}, {60, 40}},
+              {"Far", {0, 600}, {40, 30}}});
+    Down({-300, 0}, 0);
+    Down({300, 0}, 1);
+    Move({-200, -100}, 0);
+    Move({200, -100}, 1);
+    EXPECT_EQ(Where("Big"), Vec2(-200, -100));
+    EXPECT_EQ(Where("Small"), Vec2(200, -100));
+    Move({-20, -100}, 0);
+    Move({20, -100}, 1);  // they meet
+    EXPECT_EQ(Fish("Small"), nullptr);
+    Up({20, -100}, 1);
+    Up({-20, -100}, 0);
+    EXPECT_EQ(Where("Big"), Vec2(-20, -100)) << "it ate on the way";
+    EXPECT_EQ(Wrongs(), 0u);
+}
+
+/// Every order in which the shipped fish can eat each other, with the growth each meal
+/// brings once it has run; true when some state has two fish of equal area.
+bool SomeOrderTies(std::vector<Vec2> fish, std::set<std::vector<std::pair<float, float>>>& seen) {
+    std::vector<std::pair<float, float>> key;
+    for (Vec2 f : fish) key.push_back({f.x, f.y});
+    std::sort(key.begin(), key.end());
+    if (!seen.insert(key).second) {
+        return false;
+    }
+    std::set<float> areas;
+    for (Vec2 f : fish) {
+        if (!areas.insert(f.x * f.y).second) {
+            return true;
+        }
+    }
+    for (size_t eater = 0; eater < fish.size(); ++eater) {
+        for (size_t prey = 0; prey < fish.size(); ++prey) {
+            if (fish[eater].x * fish[eater].y <= fish[prey].x * fish[prey].y) {
+                continue;
+            }
+            std::vector<Vec2> next;
+            for (size_t k = 0; k < fish.size(); ++k) {
+                if (k != prey && k != eater) {
+                    next.push_back(fish[k]);
+                }
+            }
+            next.push_back({std::ceil(fish[eater].x * 1.25f), std::ceil(fish[eater].y * 1.25f)});
+            if (SomeOrderTies(next, seen)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(Level33Test, TheShippedPondHasNoTwoFishOfEqualAreaWhateverTheyEat) {
+    OpenShipped(33);
+    std::vector<Vec2> fish;
+    for (const auto& f : Find("Content/Pond")->Children()) {
+        fish.push_back(f->Size());
+    }
+    ASSERT_EQ(fish.size(), 5u);
+    std::set<std::vector<std::pair<float, float>>> seen;
+    EXPECT_FALSE(SomeOrderTies(fish, seen));
+    EXPECT_GT(seen.size(), 20u) << "the orders were walked";
+}
+
+TEST_F(Level33Test, TheShippedPondIsSolvedByFeedingTheSmallPufferEverything) {
+    OpenShipped(33);
+    for (const char* prey : {"Fish5", "Fish4", "Fish2", "Fish1"}) {
+        SCOPED_TRACE(prey);
+        DragTo(Where(prey), Where("Fish3"));
+        EXPECT_EQ(Fish(prey), nullptr);
+        Seconds(1.5f);
+    }
+    EXPECT_EQ(FishLeft(), 1u);
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct -240 -80 2"});
+    EXPECT_EQ(Wrongs(), 0u);
 }
 
 }  // namespace
