@@ -561,5 +561,108 @@ TEST_F(Level33Test, TheShippedPondIsSolvedByFeedingTheSmallPufferEverything) {
     EXPECT_EQ(Wrongs(), 0u);
 }
 
+// --- level 23: the jigsaw ------------------------------------------------------------
+
+class Level23Test : public ComponentLevel {
+protected:
+    static constexpr float kRide = 150;  // a dragged piece shows this far above the finger
+
+    void SetUp() override {
+        OpenShipped(23);
+        jigsaw = Must("Content/Jigsaw")->GetComponent<PuzzleContent>();
+        ASSERT_NE(jigsaw, nullptr);
+        // The scatter is random: lay the pieces out apart instead, 260 x 300 from each
+        // other, where no two match and none is within 50 of its own tile.
+        for (int n = 0; n < 12; ++n) {
+            pieces.push_back(jigsaw->imgJigsaws[static_cast<size_t>(n)]->element());
+            pieces.back()->SetPosition({-390.0f + 260.0f * (n % 4), 300.0f - 300.0f * (n / 4), 0});
+        }
+    }
+    Vec2 PieceAt(int n) const { return {pieces[n]->Position().x, pieces[n]->Position().y}; }
+    Vec2 Tile(int n) const {
+        const Vec3 p = jigsaw->imgJigsawsTarget[static_cast<size_t>(n)]->element()->Position();
+        return {p.x, p.y};
+    }
+    /// Drags piece n by the finger (on top first, as the last one moved would be) so
+    /// that it is dropped with its centre at `at`.
+    void DropPiece(int n, Vec2 at) {
+        pieces[n]->SetAsLastSibling();
+        DragTo(PieceAt(n), at - Vec2{0, kRide});
+    }
+    /// Drops piece n exactly beside piece t, where the picture has it.
+    void DropBeside(int n, int t) { DropPiece(n, PieceAt(t) + Tile(n) - Tile(t)); }
+    size_t Anchor() const { return jigsaw->FinishedJigsaw.size(); }
+
+    PuzzleContent* jigsaw = nullptr;
+    std::vector<Element*> pieces;
+};
+
+TEST_F(Level23Test, AllTwelveJoinedRowByRowCompletesThePaintingAtTheLastPieceOnly) {
+    DropPiece(0, Tile(0));
+    for (int n = 1; n < 12; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Corrects(), 0u);
+        DropBeside(n, n % 3 ? n - 1 : n - 3);
+        EXPECT_EQ(Anchor(), static_cast<size_t>(n + 1));
+    }
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 -300 2"});
+    EXPECT_TRUE(jigsaw->isPassed);
+    EXPECT_TRUE(engine.input().multiTouchEnabled()) << "the fingers are given back";
+    Seconds(1.6f);
+    for (int n = 0; n < 12; ++n) {
+        EXPECT_TRUE(jigsaw->imgJigsawsTarget[n]->element()->ActiveSelf()) << "tile " << n;
+        EXPECT_FALSE(pieces[n]->ActiveSelf()) << "piece " << n;
+    }
+    EXPECT_EQ(Wrongs(), 0u);
+}
+
+TEST_F(Level23Test, SideGroupsThatShareJoinTheAnchorAsDistinctPiecesAndTheTwelfthCompletes) {
+    DropPiece(0, Tile(0));
+    DropBeside(1, 0);
+    ASSERT_EQ(Anchor(), 2u);
+    // Two side groups, {6, 9} and {10, 7}, brought together so they share pieces.
+    DropBeside(9, 6);
+    DropPiece(10, {390, -560});
+    DropBeside(7, 10);
+    ASSERT_EQ(jigsaw->FinishedJigsaws.size(), 2u);
+    DropBeside(7, 6);  // carries 10 along: 6-7 and 9-10 join
+    for (const auto& group : jigsaw->FinishedJigsaws) {
+        EXPECT_EQ(std::set<int32_t>(group.begin(), group.end()), (std::set<int32_t>{6, 7, 9, 10}));
+    }
+    DropBeside(3, 0);
+    ASSERT_EQ(Anchor(), 3u);
+    DropBeside(6, 3);  // the whole shared group follows 6 into the picture
+    const std::set<int32_t> anchor(jigsaw->FinishedJigsaw.begin(), jigsaw->FinishedJigsaw.end());
+    EXPECT_EQ(anchor.size(), jigsaw->FinishedJigsaw.size()) << "a piece was counted twice";
+    EXPECT_EQ(anchor, (std::set<int32_t>{0, 1, 3, 6, 7, 9, 10}));
+    EXPECT_TRUE(jigsaw->FinishedJigsaws.empty());
+    for (int n : {2, 4, 5, 8}) {
+        DropBeside(n, n - 1);
+        EXPECT_EQ(Corrects(), 0u) << "complete with a piece still loose";
+    }
+    EXPECT_EQ(Anchor(), 11u);
+    DropBeside(11, 10);
+    EXPECT_EQ(Anchor(), 12u);
+    EXPECT_EQ(Corrects(), 1u);
+}
+
+TEST_F(Level23Test, APieceDroppedOffItsPlaceStaysWithoutAMarkerAndASecondFingerMovesNothing) {
+    DropPiece(0, Tile(0));
+    const Vec2 off = Tile(1) + Vec2{60, 0};
+    DropPiece(1, off);
+    EXPECT_EQ(PieceAt(1), off);
+    EXPECT_EQ(Anchor(), 0u);
+    EXPECT_EQ(Wrongs() + Corrects(), 0u);
+    // One finger moves the puzzle: another finger's drag of another piece is ignored.
+    ASSERT_FALSE(engine.input().multiTouchEnabled());
+    const Vec2 two = PieceAt(2);
+    Hold(PieceAt(1), {0, 0}, 4, 0);
+    Hold(two + Vec2{50, 50}, {300, -500}, 4, 1);  // a corner of piece 2 that piece 1 left free
+    EXPECT_EQ(PieceAt(2), two);
+    Up({300, -500}, 1);
+    Up({0, 0}, 0);
+    EXPECT_EQ(PieceAt(1), Vec2(0, kRide));
+}
+
 }  // namespace
 }  // namespace tw::test
