@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "data/EventManager.h"
+#include "data/EventName.h"
+#include "data/LanguageTable.h"
 #include "engine/Animator.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
@@ -91,6 +94,15 @@ TEST_F(Level4Test, TheBubblesSayTheirLinesWhenTheNeedleIsShown) {
               "I am pure natural 36D");
     EXPECT_EQ(Must("Content/Scene/Fake/Textbox2/txtTIps")->GetComponent<Text>()->text,
               "It's easy to find hers are fake.");
+}
+
+TEST_F(Level4Test, TheBubblesFollowALanguageChange) {
+    record().curLanguage = Language::CN;
+    EventManager::DispatchEvent(EventName::OnLanguageChange);
+    EXPECT_EQ(Must("Content/Scene/Ture/Textbox1/txtTIps")->GetComponent<Text>()->text,
+              "我可是纯天然36D");
+    EXPECT_EQ(Must("Content/Scene/Fake/Textbox2/txtTIps")->GetComponent<Text>()->text,
+              "一眼就能看出她的是假的。");
 }
 
 TEST_F(Level4Test, PrickingTheFakeOneWinsAtOnceWhileTheFingerIsStillDown) {
@@ -201,6 +213,12 @@ TEST_F(Level5Test, TheBubbleWaitsHiddenWithItsLine) {
     EXPECT_FALSE(Must("Content/Textbox")->ActiveSelf());
     EXPECT_EQ(Must("Content/Textbox/txtTIps")->GetComponent<Text>()->text,
               "The master really loves me.");
+}
+
+TEST_F(Level5Test, TheBubbleFollowsALanguageChange) {
+    record().curLanguage = Language::CN;
+    EventManager::DispatchEvent(EventName::OnLanguageChange);
+    EXPECT_EQ(Must("Content/Textbox/txtTIps")->GetComponent<Text>()->text, "主人真的好爱我。");
 }
 
 TEST_F(Level5Test, Sheep2IntoTheFireMakesSheep1WalkToItsPlaceAndSmile) {
