@@ -365,16 +365,16 @@ TEST_F(Level6Test, WhileOneToolIsHeldTheOthersStayPutForAnotherFinger) {
 
 // --- level 33: the fish ------------------------------------------------------------
 
-struct FishSpec {
+struct PondFish {
     const char* name;
     Vec2 at;
     Vec2 size;
 };
 
 /// A pond of the test's own: each fish a picture with its contact area and rules.
-std::string Pond(const std::vector<FishSpec>& fish) {
+std::string Pond(const std::vector<PondFish>& fish) {
     std::string children;
-    for (const FishSpec& f : fish) {
+    for (const PondFish& f : fish) {
         children += std::string(children.empty() ? "" : ",") + R"({ "name": ")" + f.name +
                     R"(", "pos": [)" + Trace::Num(f.at.x) + "," + Trace::Num(f.at.y) +
                     R"(], "size": [)" + Trace::Num(f.size.x) + "," + Trace::Num(f.size.y) +
@@ -390,7 +390,7 @@ std::string Pond(const std::vector<FishSpec>& fish) {
 
 class Level33Test : public ComponentLevel {
 protected:
-    void OpenPond(const std::vector<FishSpec>& fish) {
+    void OpenPond(const std::vector<PondFish>& fish) {
         OpenLevel(33, Pond(fish));
         ASSERT_NE(level, nullptr);
     }
