@@ -126,8 +126,8 @@ public:
                         n[static_cast<Json::ArrayIndex>(Pick(static_cast<int>(n.size())))]));
                 break;
             case 4:  // a component of any engine type with a hostile field
-                // (not where an earlier mutation left "components" a non-list)
-                if (n.isObject() && (n["components"].isNull() || n["components"].isArray())) {
+                // (a "components" that an earlier mutation made no list takes none)
+                if (n.isObject() && (!n.isMember("components") || n["components"].isArray())) {
                     Json::Value c;
                     c["type"] = kTypes[Pick(static_cast<int>(std::size(kTypes)))];
                     c[keys_[static_cast<size_t>(Pick(static_cast<int>(keys_.size())))]] =
