@@ -126,7 +126,9 @@ public:
                         n[static_cast<Json::ArrayIndex>(Pick(static_cast<int>(n.size())))]));
                 break;
             case 4:  // a component of any engine type with a hostile field
-                if (n.isObject()) {
+                // (only where "components" is still a list: an earlier mutation may
+                // have made it something else, which JSON cannot append to)
+                if (n.isObject() && (!n.isMember("components") || n["components"].isArray())) {
                     Json::Value c;
                     c["type"] = kTypes[Pick(static_cast<int>(std::size(kTypes)))];
                     c[keys_[static_cast<size_t>(Pick(static_cast<int>(keys_.size())))]] =
