@@ -17,6 +17,7 @@
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/Trace.h"
+#include "engine/sdl/StandIns.h"
 #include "level_fixture.h"
 #include "levels/toolkit/ItemDrags.h"
 #include "support/LogCapture.h"
@@ -210,6 +211,201 @@ TEST_F(DragItemLevel, Level9TheBalloonWinsWhateverTheNumberOfPropsBeforeIt) {
     EXPECT_EQ(Corrects(), 0);
     DropItem(kBalloon, At(kGirl));
     EXPECT_EQ(Corrects(), 1);
+}
+
+// --- level 22 -----------------------------------------------------------------------
+
+class Level22 : public DragItemLevel {
+protected:
+    void SetUp() override {
+        OpenShipped(22);
+        ASSERT_NE(level, nullptr);
+    }
+    /// Her width now, as a share of her width at the start.
+    float Width() const { return Find("Content/imgGirl")->LocalScale().x; }
+    /// Both fingers at y = 140, each `half` from x = 0 (their distance is 2 * half).
+    void Fingers(float half, PointerAction action = PointerAction::Move) {
+        Pointer(action, {-half, 140}, 0);
+        Pointer(action, {half, 140}, 1);
+    }
+    void Lift(float half) { Fingers(half, PointerAction::Up); }
+    bool Slim() const { return Traced("correct 0 140 2"); }
+};
+
+TEST_F(Level22, SpreadingFirstChangesNothingThenAPinch160PixelsCloserWins) {
+    Fingers(150, PointerAction::Down);
+    Fingers(200);  // 100 apart more: she is as wide as she gets
+    EXPECT_EQ(Width(), 1);
+    Fingers(175);
+    Fingers(150);
+    Fingers(125);  // 150 closer than where the pinch began
+    EXPECT_EQ(Width(), 0.8125f);
+    EXPECT_FALSE(Slim());
+    Fingers(120);  // 160 closer
+    EXPECT_TRUE(Slim());
+    EXPECT_EQ(SpriteOf("Content/imgGirl"), "Thin");
+    EXPECT_EQ(Width(), 1) << "the slim picture is drawn at her full scale";
+    EXPECT_TRUE(fs::exists(SourceOf(ImageAt("Content/imgGirl")->GetSprite())));
+    // The pinch has stopped: more squeezing changes nothing and reports nothing.
+    Fingers(60);
+    Fingers(10);
+    Lift(10);
+    EXPECT_EQ(Width(), 1);
+    EXPECT_EQ(Corrects(), 1);
+}
+
+TEST_F(Level22, TheDesktopShiftDragIsAPinchThatWorks) {
+    // Shift held at the press: the second finger joins at the press point and moves
+    // mirrored, so dragging out spreads the fingers and dragging back pinches them.
+    sdl::StandIns desktop;
+    const auto screen = [this](Vec2 world) {
+        return engine.input().mapping().WorldToScreen(world);
+    };
+    desktop.MouseDown(screen({0, 140}), true, engine.input());
+    Frames(1);
+    for (float x = 10; x <= 100; x += 10) {
+        desktop.MouseMove(screen({x, 140}), engine.input());
+        Frames(1);
+    }
+    EXPECT_EQ(Width(), 1);
+    for (float x = 90; x >= 10 && !Slim(); x -= 10) {
+        desktop.MouseMove(screen({x, 140}), engine.input());
+        Frames(1);
+    }
+    desktop.MouseUp(screen({10, 140}), engine.input());
+    Frames(1);
+    EXPECT_TRUE(Slim()) << "fingers 200 apart brought to 40";
+}
+
+TEST_F(Level22, OneFingerNeverSqueezesHer) {
+    Pointer(PointerAction::Down, {-150, 140}, 0);
+    for (float x = -150; x < 100; x += 50) {
+        Pointer(PointerAction::Move, {x, 140}, 0);
+    }
+    EXPECT_EQ(Width(), 1);
+}
+
+/// Finger sequences that are no pinch of the same two fingers; each would make her
+/// slim at once if the distance were not taken afresh (or the frame not refused).
+TEST_F(Level22, FingersThatChangeOrJumpSolveNothing) {
+    LogLines log(spdlog::level::info);
+    struct Step {
+        PointerAction action;
+        Vec2 at;
+        int finger;
+        /// Queued in the same frame as the next step.
+        bool withNext = false;
+    };
+    using enum PointerAction;
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a third finger takes the place of a lifted second",
+         {{Down, {-150, 140}, 0},
+          {Down, {150, 140}, 1},
+          {Down, {-140, 140}, 2},
+          {Up, {150, 140}, 1},
+          {Move, {-135, 140}, 2}},
+         "follows fingers 0 and 2"},
+        {"the second finger is lifted and put down again beside the first",
+         {{Down, {-150, 140}, 0},
+          {Down, {150, 140}, 1},
+          {Up, {150, 140}, 1},
+          {Down, {-140, 140}, 1},
+          {Move, {-135, 140}, 1}},
+         nullptr},
+        {"the first finger is lifted and put down again beside the second",
+         {{Down, {-150, 140}, 0},
+          {Down, {150, 140}, 1},
+          {Up, {-150, 140}, 0},
+          {Down, {140, 140}, 0},
+          {Move, {135, 140}, 0}},
+         "follows fingers 1 and 0"},
+        {"a finger jumps across in one frame",
+         {{Down, {-150, 140}, 0},
+          {Down, {150, 140}, 1},
+          {Move, {-140, 140}, 1},
+          {Move, {-135, 140}, 1}},
+         "jumped from 300 to 10 px"},
+        {"both fingers jump together by the whole squeeze",
+         {{Down, {-150, 140}, 0},
+          {Down, {150, 140}, 1},
+          {Move, {-70, 140}, 0, true},
+          {Move, {70, 140}, 1}},
+         "jumped from 300 to 140 px"},
+        {"a finger comes down off the screen",
+         {{Down, {-150, 140}, 0},
+          {Down, {5000, 140}, 1},
+          {Move, {150, 140}, 1},
+          {Move, {-140, 140}, 1}},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        Reopen();
+        ASSERT_NE(level, nullptr);
+        for (const Step& s : c.steps) {
+            engine.input().QueuePointer(
+                {s.action, s.finger, engine.input().mapping().WorldToScreen(s.at)});
+            if (!s.withNext) {
+                Frames(1);
+            }
+        }
+        EXPECT_FALSE(Slim()) << c.what;
+        EXPECT_GT(Width(), 0.8f) << c.what;
+        if (c.logged) {
+            EXPECT_FALSE(log.With({"UILevel22", c.logged}).empty()) << c.what;
+        }
+        for (int finger = 0; finger < 3; ++finger) {
+            Pointer(Up, {0, 0}, finger);
+        }
+    }
+    // After all that, an honest pinch still works.
+    Reopen();
+    Fingers(150, PointerAction::Down);
+    for (float half = 130; half >= 50; half -= 20) {
+        Fingers(half);
+    }
+    EXPECT_TRUE(Slim());
+}
+
+TEST_F(Level22, APinchOnAScreenShownOverTheLevelSolvesNothing) {
+    Element* dialog = engine.Root()->CreateChild("dialog");
+    dialog->SetSize({1080, 1920});
+    dialog->AddComponent<Image>();
+    Fingers(150, PointerAction::Down);
+    for (float half = 130; half >= 50; half -= 20) {
+        Fingers(half);
+    }
+    EXPECT_FALSE(Slim());
+    EXPECT_EQ(Width(), 1);
+    Lift(50);
+    Element::Destroy(dialog);
+    Frames(1);
+    Fingers(150, PointerAction::Down);
+    for (float half = 130; half >= 50; half -= 20) {
+        Fingers(half);
+    }
+    EXPECT_TRUE(Slim());
+}
+
+TEST_F(Level22, APropOnHerIsAWrongMoveAndEveryPropGoesBack) {
+    for (size_t prop = 0; prop < 3; ++prop) {
+        Element* item = ChildOf("Content/trsItemPropGrid", prop);
+        ASSERT_NE(item, nullptr);
+        const Vec2 home = At(item);
+        trace.clear();
+        const Vec2 onHer = At("Content/trsTarget") + Vec2{100, -150};
+        DropItem(item, onHer);
+        EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong 100 -10"}) << prop;
+        EXPECT_EQ(At(item), home);
+        DropItem(item, onHer + Vec2{1, 0});  // just beside her: back home without a marker
+        EXPECT_EQ(Wrongs(), 1) << prop;
+        EXPECT_EQ(At(item), home);
+    }
+    EXPECT_EQ(Width(), 1);
 }
 
 }  // namespace
