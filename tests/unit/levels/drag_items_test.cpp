@@ -408,5 +408,110 @@ TEST_F(Level22, APropOnHerIsAWrongMoveAndEveryPropGoesBack) {
     EXPECT_EQ(Width(), 1);
 }
 
+// --- level 38 -----------------------------------------------------------------------
+
+class Level38 : public DragItemLevel {
+protected:
+    static constexpr const char* kRail = "Content/Scroll View/Viewport/trsItemClothesGrid";
+    void SetUp() override {
+        OpenShipped(38);
+        ASSERT_NE(level, nullptr);
+    }
+    Element* Dress(size_t id) const { return ChildOf(kRail, id); }
+    Element* DressNamed(const std::string& name) const {
+        return Find(std::string(kRail) + "/" + name);
+    }
+    /// Slides the rail to the left as far as it goes, dragging its bar above the garments.
+    void SlideLeft() { DragTo({460, -400}, {-40, -400}, 12); }
+    Vec2 Her() const { return At("Content/trsTarget"); }
+};
+
+TEST_F(Level38, DressZeroOnHerShowsHerInItWithAWrongMoveAndGoesBackToTheRail) {
+    Element* coat = Dress(0);
+    ASSERT_NE(coat, nullptr);
+    const Vec3 home = coat->LocalPosition();
+    DropItem(coat, Her() + Vec2{-30, 40});
+    EXPECT_EQ(SpriteOf("Content/imgWomen"), "1");
+    EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong -30 290"});
+    EXPECT_EQ(coat->LocalPosition(), home);
+    EXPECT_FALSE(level->Solved());
+}
+
+TEST_F(Level38, EveryDressIsPutOnButOnlyTheRedOneWins) {
+    for (size_t id = 0; id < 5; ++id) {
+        Reopen();
+        ASSERT_NE(level, nullptr);
+        if (id >= 3) {
+            SlideLeft();  // the red dress and the blouse are off the screen at first
+        }
+        Element* dress = Dress(id);
+        ASSERT_NE(dress, nullptr);
+        const Vec2 home = At(dress);
+        DropItem(dress, Her());
+        EXPECT_EQ(SpriteOf("Content/imgWomen"), std::to_string(id + 1)) << id;
+        EXPECT_TRUE(fs::exists(SourceOf(ImageAt("Content/imgWomen")->GetSprite()))) << id;
+        EXPECT_EQ(Corrects(), id == 3 ? 1 : 0) << id;
+        EXPECT_EQ(Wrongs(), id == 3 ? 0 : 1) << id;
+        EXPECT_EQ(At(dress), home) << "back in its place on the (slid) rail: " << id;
+        if (id == 3) {
+            // The red dress also paused the screen: the rail no longer slides back.
+            DragTo({-40, -400}, {460, -400}, 12);
+            EXPECT_EQ(At(dress), home);
+        }
+    }
+}
+
+TEST_F(Level38, TheRedDressIsOffTheScreenUntilTheRailSlides) {
+    Element* red = DressNamed("itemReddress");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red, Dress(3));
+    EXPECT_GT(At(red).x, 540) << "its middle starts beyond the right edge";
+    SlideLeft();
+    EXPECT_LT(std::fabs(At(red).x), 540 - red->Size().x / 2);
+}
+
+TEST_F(Level38, AGarmentCountsOnlyWithinItsBoxOnHer) {
+    struct Case {
+        Vec2 offset;
+        bool onHer;
+    };
+    for (const Case& c : {Case{{100, 150}, true}, Case{{-100, -150}, true}, Case{{101, 0}, false},
+                          Case{{0, 151}, false}}) {
+        Reopen();
+        ASSERT_NE(level, nullptr);
+        DropItem(Dress(1), Her() + c.offset);
+        EXPECT_EQ(SpriteOf("Content/imgWomen"), c.onHer ? "2" : "0")
+            << c.offset.x << "," << c.offset.y;
+        EXPECT_EQ(Wrongs(), c.onHer ? 1 : 0) << c.offset.x << "," << c.offset.y;
+    }
+}
+
+TEST_F(Level38, TheDressBeingDraggedIsDrawnInFrontOfTheOthers) {
+    Element* coat = Dress(0);
+    Down(At(coat));
+    Move(At(coat) + Vec2{0, 40});
+    Element* rail = Find(kRail);
+    EXPECT_EQ(rail->Child(rail->ChildCount() - 1), coat);
+    Up(At(coat) - Vec2{0, 150});
+    EXPECT_EQ(At(coat), Vec2(-370, -550)) << "in front, but still in its place";
+}
+
+TEST_F(Level38, ADressLetGoOnHerByAnotherFingerAfterTheWinChangesNothing) {
+    SlideLeft();
+    Element* red = Dress(3);
+    Element* blouse = Dress(4);
+    const Vec2 blouseHome = At(blouse);
+    // Finger 1 takes the blouse while finger 0 brings the red dress.
+    Pointer(PointerAction::Down, blouseHome, 1);
+    Pointer(PointerAction::Move, blouseHome + Vec2{0, 60}, 1);
+    DropItem(red, Her());
+    ASSERT_EQ(Corrects(), 1);
+    Pointer(PointerAction::Move, Her() - Vec2{0, 150}, 1);
+    Pointer(PointerAction::Up, Her() - Vec2{0, 150}, 1);
+    EXPECT_EQ(SpriteOf("Content/imgWomen"), "4") << "she keeps the red dress";
+    EXPECT_EQ(Wrongs(), 0);
+    EXPECT_EQ(At(blouse), blouseHome);
+}
+
 }  // namespace
 }  // namespace tw::test
