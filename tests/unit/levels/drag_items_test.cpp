@@ -213,6 +213,76 @@ TEST_F(DragItemLevel, Level9TheBalloonWinsWhateverTheNumberOfPropsBeforeIt) {
     EXPECT_EQ(Corrects(), 1);
 }
 
+// --- level 17 -----------------------------------------------------------------------
+
+class Level17 : public DragItemLevel {
+protected:
+    static constexpr const char* kMoney = "BG/imgMoney";
+    void SetUp() override {
+        OpenShipped(17);
+        ASSERT_NE(level, nullptr);
+    }
+    Vec2 Box() const { return At("BG/trsMoney"); }
+};
+
+TEST_F(Level17, MoneyLetGoElsewhereLiesThereQuietlyAndCanBeTakenAgain) {
+    const Vec2 statue = At("BG/imgStatue");
+    DropItem(kMoney, statue);
+    EXPECT_EQ(At(kMoney), statue) << "it stays where it was let go";
+    EXPECT_TRUE(TracedKind("wrong").empty());
+    EXPECT_TRUE(TracedKind("sound").empty());
+    EXPECT_EQ(SpriteOf(kMoney), "cash");
+    DropItem(kMoney, Box() + Vec2{-60, 70});
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct -170 -490 2"})
+        << "the marker shows 100 below the box";
+    EXPECT_EQ(At(kMoney), At("BG/trsTarget"));
+    EXPECT_EQ(SpriteOf(kMoney), "money");
+    Vec2 native;
+    ASSERT_TRUE(SvgSize(ImageAt(kMoney)->GetSprite(), &native));
+    EXPECT_EQ(Find(kMoney)->Size(), native);
+    EXPECT_EQ(SpriteOf("BG/imgStatue"), "man2");
+    EXPECT_TRUE(fs::exists(SourceOf(ImageAt("BG/imgStatue")->GetSprite())));
+}
+
+TEST_F(Level17, TheBoxTakesTheMoneyWithin100OfItsSlot) {
+    struct Case {
+        Vec2 offset;
+        bool wins;
+    };
+    for (const Case& c : {Case{{100, 100}, true}, Case{{-100, -100}, true}, Case{{101, 0}, false},
+                          Case{{0, 101}, false}}) {
+        Reopen();
+        ASSERT_NE(level, nullptr);
+        DropItem(kMoney, Box() + c.offset);
+        EXPECT_EQ(Corrects(), c.wins ? 1 : 0) << c.offset.x << "," << c.offset.y;
+        EXPECT_EQ(Wrongs(), 0);
+    }
+}
+
+TEST_F(Level17, MoneyLetGoOutOfReachIsKeptWhereTheFingerCanTakeItAgain) {
+    struct Case {
+        const char* where;
+        Vec2 finger;
+        Vec2 kept;
+    };
+    // The note is 150 x 100; it must rest on the screen between the HUD bars
+    // (y 760 at the top, -700 at the bottom).
+    const Case cases[] = {
+        {"past the top of the screen", {300, 900}, {300, 710}},
+        {"under the bottom bar", {-100, -950}, {-100, -650}},
+        {"beyond the right edge", {800, 0}, {465, 150}},
+        {"far off the screen", {-100000, -100000}, {-465, -650}},
+    };
+    for (const Case& c : cases) {
+        Reopen();
+        ASSERT_NE(level, nullptr);
+        DragTo(At(kMoney), c.finger);
+        EXPECT_EQ(At(kMoney), c.kept) << c.where;
+        DropItem(kMoney, Box());
+        EXPECT_EQ(Corrects(), 1) << "taken again from " << c.where;
+    }
+}
+
 // --- level 22 -----------------------------------------------------------------------
 
 class Level22 : public DragItemLevel {
