@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "data/EventManager.h"
+#include "data/EventName.h"
 #include "engine/Controls.h"
 #include "engine/Element.h"
 #include "engine/Graphic.h"
@@ -211,6 +213,86 @@ TEST_F(DragItemLevel, Level9TheBalloonWinsWhateverTheNumberOfPropsBeforeIt) {
     EXPECT_EQ(Corrects(), 0);
     DropItem(kBalloon, At(kGirl));
     EXPECT_EQ(Corrects(), 1);
+}
+
+// --- level 16 -----------------------------------------------------------------------
+
+class Level16 : public DragItemLevel {
+protected:
+    void SetUp() override {
+        OpenShipped(16);
+        ASSERT_NE(level, nullptr);
+    }
+    Vec2 Him() const { return At("itemPerson"); }
+    bool ButtonShown() const { return Shown("btnCopy"); }
+};
+
+TEST_F(Level16, PressesOfFourTenthsOfASecondNeverBringUpTheCopyButton) {
+    for (int press = 0; press < 3; ++press) {
+        Down(Him());
+        Seconds(0.4f);
+        Up(Him());
+        Seconds(0.3f);
+    }
+    EXPECT_FALSE(ButtonShown());
+}
+
+TEST_F(Level16, HalfASecondOfPressBringsUpTheButtonWhichStaysAfterTheRelease) {
+    Down(Him());
+    Seconds(0.45f);
+    EXPECT_FALSE(ButtonShown());
+    Seconds(0.1f);
+    EXPECT_TRUE(ButtonShown());
+    Up(Him());
+    Seconds(1);
+    EXPECT_TRUE(ButtonShown());
+    EXPECT_FALSE(Shown("trsCopy"));
+    EXPECT_TRUE(TracedKind("correct").empty()) << "the button alone solves nothing";
+}
+
+TEST_F(Level16, TheCopyButtonSeatsHisCopyAndSolvesTheLevelOnce) {
+    Down(Him());
+    Seconds(0.6f);
+    Up(Him());
+    const Vec2 button = At("btnCopy");
+    Down(button);
+    Up(button);
+    EXPECT_TRUE(Shown("trsCopy"));
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 -230 2"})
+        << "the marker shows 100 below the empty seat";
+    Down(button);
+    Up(button);
+    EXPECT_EQ(Corrects(), 1);
+}
+
+TEST_F(Level16, AHoldThatDragsHimCountsAndHeStaysWhereHeIsLetGo) {
+    const Vec2 start = Him();
+    Down(start);
+    for (int i = 1; i <= 40; ++i) {  // two thirds of a second of dragging
+        Move(start + Vec2{4.0f * i, -3.0f * i});
+    }
+    EXPECT_TRUE(ButtonShown());
+    const Vec2 finger = start + Vec2{160, -120};
+    Up(finger);
+    EXPECT_EQ(Him(), (finger + Vec2{0, 150}));
+    EXPECT_TRUE(TracedKind("wrong").empty());
+}
+
+TEST_F(Level16, HeIsNeverLetGoOutOfReach) {
+    DragTo(Him(), {-360, 950});  // he would ride 150 above the top of the screen
+    EXPECT_EQ(Him(), Vec2(-360, 760 - 210)) << "his top stays below the HUD bar";
+    Down(Him());
+    Seconds(0.6f);
+    Up(Him());
+    EXPECT_TRUE(ButtonShown()) << "he can still be held there";
+}
+
+TEST_F(Level16, TheButtonCaptionFollowsTheLanguage) {
+    EXPECT_EQ(Find("btnCopy/txtCopy")->GetComponent<Text>()->text, "Copy");
+    record().curLanguage = Language::CN;
+    EventManager::DispatchEvent(EventName::OnLanguageChange);
+    Frames(1);
+    EXPECT_EQ(Find("btnCopy/txtCopy")->GetComponent<Text>()->text, "复制");
 }
 
 // --- level 17 -----------------------------------------------------------------------
