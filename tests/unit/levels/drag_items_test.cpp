@@ -215,6 +215,188 @@ TEST_F(DragItemLevel, Level9TheBalloonWinsWhateverTheNumberOfPropsBeforeIt) {
     EXPECT_EQ(Corrects(), 1);
 }
 
+// --- level 10 -----------------------------------------------------------------------
+
+/// What taking an item of level 10 may change.
+struct Level10Scene {
+    std::string face, blanket;
+    bool armLeft, armLeftOcclude, armRight, armRightOcclude, fold, radioShadow, coconutShadow;
+    bool operator==(const Level10Scene&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Level10Scene& s) {
+    return os << s.face << " " << s.blanket << " armLeft " << s.armLeft << s.armLeftOcclude
+              << " armRight " << s.armRight << s.armRightOcclude << " fold " << s.fold
+              << " shadows " << s.radioShadow << s.coconutShadow;
+}
+
+class Level10 : public DragItemLevel {
+protected:
+    enum Id { kRadio, kClothes1, kBall, kClothes2, kCoconut };
+    static constexpr const char* kItems[] = {"imgRadio", "imgClothes1", "imgBall", "imgClothes2",
+                                             "imgCoconut"};
+    void SetUp() override {
+        OpenShipped(10);
+        ASSERT_NE(level, nullptr);
+    }
+    /// The picture of box i.
+    Element* Box(int i) const {
+        Element* box = ChildOf("trsItemPropGrid", static_cast<size_t>(i));
+        return box && box->ChildCount() > 0 ? box->Child(0) : nullptr;
+    }
+    void Place(int id, int box, Vec2 offset = {}) { DropItem(kItems[id], At(Box(box)) + offset); }
+
+    using Scene = Level10Scene;
+    Scene Now() const {
+        return {SpriteOf("ImgBody/imgFace"), SpriteOf("imgBlanket"),
+                Shown("ImgBody/imgArmLeft"), Shown("ImgBody/imgArmLeftOcclude"),
+                Shown("imgArmRight"),        Shown("imgArmRightOcclude"),
+                Shown("imgBlanketFold"),     Shown("imgRadioShadow"),
+                Shown("imgCoconutShadow")};
+    }
+    static constexpr Scene kCalm{"face1", "blanket1", true, false, true, false, false, true, true};
+    /// Presses item id and drags it a little: its drag has begun.
+    void Take(int id, int finger = 0) {
+        const Vec2 at = At(kItems[id]);
+        Pointer(PointerAction::Down, at, finger);
+        Pointer(PointerAction::Move, at + Vec2{0, -30}, finger);
+    }
+};
+
+TEST_F(Level10, TheFifthPlacedItemWinsWhateverTheOrder) {
+    const std::vector<std::vector<int>> orders = {
+        {0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {3, 0, 4, 1, 2}, {2, 4, 1, 3, 0}};
+    for (const auto& order : orders) {
+        Reopen();
+        ASSERT_NE(level, nullptr);
+        for (size_t n = 0; n < order.size(); ++n) {
+            const int id = order[n];
+            Place(id, id);
+            EXPECT_FALSE(Shown(kItems[id])) << "item " << id << " is in its box";
+            EXPECT_EQ(At(kItems[id]), At(Box(id)));
+            EXPECT_EQ(Box(id)->GetComponent<Image>()->GetColor(), Color::White());
+            EXPECT_EQ(Corrects(), n + 1 == order.size() ? 1 : 0) << "after " << n + 1 << " items";
+        }
+        EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 -300 2"});
+        EXPECT_EQ(Wrongs(), 0);
+    }
+}
+
+TEST_F(Level10, AnItemCountsWithin100OfItsOwnBoxOnly) {
+    struct Case {
+        int item, box;
+        Vec2 offset;
+        bool placed;
+    };
+    const Case cases[] = {
+        {kCoconut, kCoconut, {100, 100}, true}, {kCoconut, kCoconut, {-100, -100}, true},
+        {kCoconut, kCoconut, {101, 0}, false},  {kCoconut, kCoconut, {0, -101}, false},
+        {kBall, kRadio, {0, 0}, false},         {kClothes1, kClothes2, {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        Reopen();
+        ASSERT_NE(level, nullptr);
+        const Vec2 home = At(kItems[c.item]);
+        const Color unfilled = Box(c.box)->GetComponent<Image>()->GetColor();
+        Place(c.item, c.box, c.offset);
+        const std::string what = std::string(kItems[c.item]) + " on box " + std::to_string(c.box);
+        EXPECT_EQ(Shown(kItems[c.item]), !c.placed) << what;
+        EXPECT_EQ(Wrongs(), c.placed ? 0 : 1) << what;
+        if (!c.placed) {
+            EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong 0 -300"}) << what;
+            EXPECT_EQ(At(kItems[c.item]), home) << what;
+            EXPECT_EQ(Box(c.box)->GetComponent<Image>()->GetColor(), unfilled) << what;
+            EXPECT_EQ(Now(), kCalm) << what;
+        }
+    }
+}
+
+TEST_F(Level10, TakingAnItemChangesTheSceneAndAWrongDropTakesItBack) {
+    ASSERT_EQ(Now(), kCalm);
+    struct Case {
+        int id;
+        Scene held;
+    };
+    const Case cases[] = {
+        {kRadio, {"face1", "blanket1", true, false, true, false, false, false, true}},
+        {kClothes1, {"face2", "blanket1", false, true, true, false, false, true, true}},
+        {kBall, kCalm},
+        {kClothes2, {"face2", "blanket2_1", true, false, false, true, true, true, true}},
+        {kCoconut, {"face1", "blanket1", true, false, true, false, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        const Vec2 home = At(kItems[c.id]);
+        Take(c.id);
+        EXPECT_EQ(Now(), c.held) << "holding item " << c.id;
+        Up({300, 600});  // nowhere near a box
+        EXPECT_EQ(Now(), kCalm) << "after item " << c.id << " went back";
+        EXPECT_EQ(At(kItems[c.id]), home);
+    }
+    EXPECT_EQ(Wrongs(), 5);
+    for (const auto& sprite :
+         {SpriteRef{"Atlas/Level10", "face2"}, SpriteRef{"Atlas/Level10", "blanket2_1"}}) {
+        EXPECT_TRUE(fs::exists(SourceOf(sprite))) << sprite.name;
+    }
+}
+
+TEST_F(Level10, TheJeansMissedWhileTheTShirtIsInItsBoxLeaveHimAlarmed) {
+    Place(kClothes1, kClothes1);
+    Take(kClothes2);
+    Up({300, 600});
+    const Scene s = Now();
+    EXPECT_EQ(s.face, "face2");
+    EXPECT_EQ(s.blanket, "blanket1") << "the blanket is spread over him again";
+    EXPECT_FALSE(s.fold);
+    EXPECT_TRUE(s.armRight);
+    EXPECT_FALSE(s.armRightOcclude);
+    EXPECT_TRUE(s.armLeftOcclude) << "without his T-shirt he still covers his chest";
+}
+
+TEST_F(Level10, HisFaceStaysAlarmedWhileAnotherFingerStillHoldsTheOtherGarment) {
+    Take(kClothes1, 1);
+    Take(kClothes2, 0);
+    Up({300, 600}, 0);  // the jeans go back, the T-shirt is still away
+    EXPECT_EQ(Now().face, "face2");
+    EXPECT_TRUE(Now().armLeftOcclude);
+    Pointer(PointerAction::Up, {300, 600}, 1);  // now the T-shirt goes back too
+    EXPECT_EQ(Now(), kCalm);
+    EXPECT_EQ(Wrongs(), 2);
+}
+
+/// Level 10 with a box too few: the coconut has no box to go to.
+constexpr const char* kLevel10FourBoxes = R"({ "name": "UILevel10", "size": [1080, 1920],
+    "components": [ { "type": "UILevel10" } ],
+    "children": [
+      { "name": "trsItemPropGrid", "pos": [0, -500], "children": [
+          { "name": "box0", "pos": [-432, 0], "children": [ { "name": "p", "components": [ { "type": "Image" } ] } ] },
+          { "name": "box1", "pos": [-216, 0], "children": [ { "name": "p", "components": [ { "type": "Image" } ] } ] },
+          { "name": "box2", "pos": [0, 0], "children": [ { "name": "p", "components": [ { "type": "Image" } ] } ] },
+          { "name": "box3", "pos": [216, 0] } ] },
+      { "name": "ImgBody", "children": [
+          { "name": "imgFace", "components": [ { "type": "Image" } ] },
+          { "name": "imgArmLeftOcclude" }, { "name": "imgArmLeft" } ] },
+      { "name": "imgBlanket", "components": [ { "type": "Image" } ] },
+      { "name": "imgArmRightOcclude" }, { "name": "imgArmRight" }, { "name": "imgBlanketFold" },
+      { "name": "imgRadioShadow" }, { "name": "imgCoconutShadow" },
+      { "name": "imgClothes1", "pos": [-300, 300], "components": [ { "type": "Image" }, { "type": "ItemDrags" } ] },
+      { "name": "imgClothes2", "pos": [-100, 300], "components": [ { "type": "Image" }, { "type": "ItemDrags" } ] },
+      { "name": "imgBall", "pos": [100, 300], "components": [ { "type": "Image" }, { "type": "ItemDrags" } ] },
+      { "name": "imgRadio", "pos": [300, 300], "components": [ { "type": "Image" }, { "type": "ItemDrags" } ] },
+      { "name": "imgCoconut", "pos": [0, 0], "components": [ { "type": "Image" }, { "type": "ItemDrags" } ] } ] })";
+
+TEST_F(DragItemLevel, Level10WithoutABoxForAnItemSaysSoAndTheItemJustMisses) {
+    LogLines log;
+    OpenLevel(10, kLevel10FourBoxes);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(log.With({"UILevel10", "box 3", "no picture"}).size(), 1u);
+    EXPECT_EQ(log.With({"UILevel10", "4 boxes for 5 items"}).size(), 1u);
+    DropItem("imgCoconut", {432, -500});
+    DropItem("imgClothes2", {216, -500});
+    EXPECT_EQ(Wrongs(), 2);
+    EXPECT_TRUE(Shown("imgCoconut"));
+    DropItem("imgBall", {0, -500});
+    EXPECT_FALSE(Shown("imgBall")) << "the boxes that are there still work";
+}
+
 // --- level 16 -----------------------------------------------------------------------
 
 class Level16 : public DragItemLevel {
