@@ -180,6 +180,22 @@ TEST_F(DragItemLevel, Level9EveryPropIsAWrongMoveWhereverItIsLetGoAndGoesBack) {
     EXPECT_FALSE(level->Solved());
 }
 
+TEST_F(DragItemLevel, Level9APropLetGoOnHerAfterTheWinChangesNothing) {
+    OpenShipped(9);
+    ASSERT_NE(level, nullptr);
+    Element* salad = ChildOf("Content/trsItemPropGrid", 1);
+    const Vec2 home = At(salad);
+    Pointer(PointerAction::Down, home, 1);  // another finger has the salad
+    Pointer(PointerAction::Move, home + Vec2{0, 60}, 1);
+    DropItem(kBalloon, At(kGirl));
+    ASSERT_EQ(Corrects(), 1);
+    Pointer(PointerAction::Move, At(kGirl) - Vec2{0, 150}, 1);
+    Pointer(PointerAction::Up, At(kGirl) - Vec2{0, 150}, 1);
+    EXPECT_EQ(Wrongs(), 0);
+    EXPECT_EQ(At(salad), home) << "it just goes back to the tray";
+    EXPECT_EQ(SpriteOf("Content/imgGirl"), "2");
+}
+
 /// Level 9 with a fourth prop in the tray: the balloon comes after all of them.
 constexpr const char* kLevel9FourProps = R"({ "name": "UILevel9", "size": [1080, 1920],
     "components": [ { "type": "UILevel9" } ],
@@ -723,6 +739,22 @@ TEST_F(Level22, APinchOnAScreenShownOverTheLevelSolvesNothing) {
         Fingers(half);
     }
     EXPECT_TRUE(Slim());
+}
+
+TEST_F(Level22, APropLetGoOnHerAfterTheWinChangesNothing) {
+    Element* apple = ChildOf("Content/trsItemPropGrid", 1);
+    const Vec2 home = At(apple);
+    Fingers(150, PointerAction::Down);
+    Pointer(PointerAction::Down, home, 2);  // a third finger takes the apple
+    Pointer(PointerAction::Move, home + Vec2{0, 60}, 2);
+    for (float half = 130; half >= 50; half -= 20) {
+        Fingers(half);
+    }
+    ASSERT_TRUE(Slim());
+    Pointer(PointerAction::Move, At("Content/trsTarget") - Vec2{0, 150}, 2);
+    Pointer(PointerAction::Up, At("Content/trsTarget") - Vec2{0, 150}, 2);
+    EXPECT_EQ(Wrongs(), 0);
+    EXPECT_EQ(At(apple), home);
 }
 
 TEST_F(Level22, APropOnHerIsAWrongMoveAndEveryPropGoesBack) {
