@@ -54,22 +54,17 @@ protected:
     ~DragItemLevel() override { Image::SetSpriteSizeProvider(nullptr); }
 
     /// Opens level `number` from its shipped layout as position 1.
-    void OpenShipped(double number) {
-        Stored(1, {number});
+    void OpenShipped(int number) {
+        number_ = number;
+        Stored(1, {static_cast<double>(number)});
         Launch();
         Reopen();
     }
-    /// Opens position 1 again: a fresh screen of the same level.
+    /// Opens position 1 again: a fresh screen of the same level, and a fresh trace.
     void Reopen() {
         ui->OpenLevel(1);
         Frames(1);
-        level = nullptr;
-        for (const char* name :
-             {"UILevel9", "UILevel10", "UILevel16", "UILevel17", "UILevel22", "UILevel38"}) {
-            if (auto* open = dynamic_cast<Level*>(ui->GetUI(name))) {
-                level = open;
-            }
-        }
+        level = dynamic_cast<Level*>(ui->GetUI("UILevel" + std::to_string(number_)));
         trace.clear();
     }
 
@@ -105,6 +100,9 @@ protected:
     }
     int Wrongs() const { return static_cast<int>(TracedKind("wrong").size()); }
     int Corrects() const { return static_cast<int>(TracedKind("correct").size()); }
+
+private:
+    int number_ = 0;
 };
 
 // --- level 9 ------------------------------------------------------------------------
