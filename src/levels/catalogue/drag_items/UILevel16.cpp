@@ -1,0 +1,100 @@
+// Level 16, "Find four people for playing mahjong.": three players sit at a
+// mahjong table and the near chair is empty. Holding a finger on the player at
+// the left for half a second brings up a "Copy" button; pressing it seats a
+// copy of him in the empty chair, and the level is solved. The press counts
+// from the moment the finger goes down, whether or not it drags him; letting go
+// sooner starts the count again at the next press.
+//
+// He can be dragged about freely and stays where he is let go, but never out
+// of reach: a drop that would leave him off the screen or under the HUD puts
+// him at the nearest place the finger can still press him.
+
+#include <algorithm>
+
+#include "data/EventManager.h"
+#include "data/EventName.h"
+#include "data/Tool.h"
+#include "engine/Controls.h"
+#include "engine/Element.h"
+#include "engine/Text.h"
+#include "levels/toolkit/ItemDrags.h"
+#include "levels/toolkit/Level.h"
+
+namespace tw {
+
+class UILevel16 final : public Level {
+public:
+    TW_COMPONENT(UILevel16)
+
+    Part<Element> trsTarget{this, "trsTarget"};
+    Part<Button> btnCopy{this, "btnCopy"};
+    Part<Text> txtCopy{this, "btnCopy/txtCopy"};
+    Part<Element> trsCopy{this, "trsCopy"};
+    Part<ItemDrags> itemPerson{this, "itemPerson"};
+
+    /// Seconds a press must last before the copy button shows.
+    static constexpr float kLongPress = 0.5f;
+    /// Where a dragged element's centre may rest: on the screen, clear of the HUD bars.
+    static constexpr float kReachX = 540, kReachTop = 760, kReachBottom = -700;
+
+    bool isPress = false;
+    float pressTime = 0;
+
+    void OnOpenUI() override {
+        trsCopy->SetActive(false);
+        SetTexts();
+        itemPerson->SetPress([this](bool down) { OnPress(down); });
+        itemPerson->SetData(0, nullptr, [this](int32_t, Vec3) { KeepInReach(); });
+    }
+
+    void Wire() override {
+        Listen(btnCopy->onClick, [this] { OnCopy(); });
+        ListenWhileActive(OnBus(EventName::OnLanguageChange), [this] { SetTexts(); });
+    }
+
+    void Tick(float dt) override {
+        if (!isPress) {
+            return;
+        }
+        pressTime += dt;
+        if (pressTime >= kLongPress) {
+            btnCopy->element()->SetActive(true);
+            isPress = false;  // the time starts again only at the next release
+        }
+    }
+
+private:
+    void SetTexts() { txtCopy->SetText(Tool::GetLanguageStr(344)); }
+
+    void OnPress(bool down) {
+        isPress = down;
+        if (!down) {
+            pressTime = 0;
+        }
+    }
+
+    void OnCopy() {
+        trsCopy->SetActive(true);
+        Solve(trsTarget->Position() - Vec3{0, 100, 0});
+    }
+
+    /// Brings him back within the finger's reach when he was let go beyond it.
+    void KeepInReach() {
+        Element* person = itemPerson.element();
+        const Vec2 half = person->Size() * 0.5f;
+        const Vec3 at = person->Position();
+        const Vec3 kept{Keep(at.x, -kReachX + half.x, kReachX - half.x),
+                        Keep(at.y, kReachBottom + half.y, kReachTop - half.y), 0};
+        if (!(kept == Vec3{at.x, at.y, 0})) {
+            person->SetPosition(kept);
+        }
+    }
+    /// v within [lo, hi]; the middle when the range is empty (an element too big for it).
+    static float Keep(float v, float lo, float hi) {
+        return lo > hi ? (lo + hi) / 2 : std::clamp(v, lo, hi);
+    }
+};
+
+TW_LEVEL(UILevel16)
+
+}  // namespace tw
