@@ -63,17 +63,30 @@ public:
             if (HeldBySdk(entry.listener)) {
                 return false;
             }
-            // A reward brings the music back itself (its action may still wait in the
-            // queue); without one the music comes back here, unless it was switched off.
-            const bool musicOn = tw::DataManager::Instance().playerData.musicVolum > 0;
-            if (entry.stoppedMusic && !entry.state->granted && musicOn) {
-                Run(SdkFlows::Hooks().playMusic);
-            }
+            Closed(entry);
             return true;
         });
     }
 
+    /// The game came back to the front: on a phone that is when an advertisement's own
+    /// screen has closed, however long the SDK keeps its listener.
+    void AllClosed() {
+        for (const Entry& entry : entries_) {
+            Closed(entry);
+        }
+        entries_.clear();
+    }
+
 private:
+    /// A reward brings the music back itself (its action may still wait in the queue);
+    /// without one the music comes back here, unless it was switched off.
+    static void Closed(const Entry& entry) {
+        const bool musicOn = tw::DataManager::Instance().playerData.musicVolum > 0;
+        if (entry.stoppedMusic && !entry.state->granted && musicOn) {
+            Run(SdkFlows::Hooks().playMusic);
+        }
+    }
+
     /// Someone besides the class-wide `instance` slot still holds the listener: the back
     /// end (the advertisement is showing) or an answer on its way.
     static bool HeldBySdk(const std::weak_ptr<OnRewardListener>& weak) {
@@ -146,6 +159,14 @@ void SdkFlows::ShowRewarded(const std::string& clickName, const std::string& cli
         });
     RewardedWatch::Watch({listener, state, ready});
     OrvenaApp::ShowRewardVideoAd(std::move(listener));
+}
+
+void SdkFlows::OnApplicationFocus() {
+    if (tw::Engine* engine = tw::Engine::Current()) {
+        if (auto* watch = engine->Root()->GetComponent<RewardedWatch>()) {
+            watch->AllClosed();
+        }
+    }
 }
 
 bool SdkFlows::ShowInterstitial(bool isVip, const std::string& eventName,

@@ -57,6 +57,10 @@ public:
                              const std::string& successName, const std::string& successValue,
                              std::function<void()> reward);
 
+    /// The game is back in front: every rewarded advertisement still watched has closed,
+    /// and one that gave no reward gives the music back (the controller calls this).
+    static void OnApplicationFocus();
+
     /// An interstitial for a non-VIP player when one is ready: sends eventName/value, stops
     /// the music, and on close posts the music back on. False when nothing was shown.
     static bool ShowInterstitial(bool isVip, const std::string& eventName,

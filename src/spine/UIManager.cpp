@@ -632,7 +632,12 @@ void UIManager::GetWeekEnd(std::function<void(int64_t)> callback) {
 }
 
 void UIManager::OnApplicationFocus(bool hasFocus) {
-    if (hasFocus && chain_) {
+    if (!hasFocus) {
+        return;
+    }
+    // Back from an advertisement's own screen, the music it stopped comes back now.
+    OrvenaSDK::SdkFlows::OnApplicationFocus();
+    if (chain_) {
         GetSeverTime();
     }
 }

@@ -60,6 +60,24 @@ TEST_F(RewardedFlow, MusicComesBackWhenTheAdvertisementClosesWithoutItsReward) {
     EXPECT_EQ(rewards, 0);
 }
 
+TEST_F(RewardedFlow, ComingBackToTheGameEndsAnAdvertisementTheSdkStillHolds) {
+    // A phone's SDK may keep its listener long after the advertisement's screen closed
+    // (until its garbage collector runs); returning to the game ends it all the same.
+    Stored(1, {1, 2, 3});
+    Launch();
+    Show();
+    Play(2);
+    std::shared_ptr<OrvenaSDK::OnRewardListener> heldByTheSdk =
+        OrvenaSDK::OnRewardListener::instance.Get();
+    ASSERT_TRUE(standIn->CloseOverlay());
+    Play(2);
+    EXPECT_FALSE(MusicPlaying()) << "still held, so not seen as closed yet";
+    ui->OnApplicationFocus(true);
+    Play(1);
+    EXPECT_TRUE(MusicPlaying());
+    EXPECT_EQ(rewards, 0);
+}
+
 TEST_F(RewardedFlow, ARewardIsGrantedOnceHoweverOftenTheSdkReportsIt) {
     Stored(1, {1, 2, 3});
     Launch();
