@@ -18,6 +18,7 @@
 #include "app/Runner.h"
 #include "app/Screenshot.h"
 #include "app/ScriptPlayer.h"
+#include "data/DataManager.h"
 #include "data/LevelTables.h"
 #include "data/Tool.h"
 #include "engine/Element.h"
@@ -28,6 +29,8 @@
 #include "engine/sdl/MeshGraphic.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Sprites.h"
+#include "spine/UIManager.h"
+#include "spine/UIName.h"
 
 namespace tw {
 
@@ -159,9 +162,20 @@ Tile PlayLevel(double number, const AppOptions& base, const fs::path& dataRoot) 
         Trace::SetSink({});
         return tile;
     }
-    for (int i = 0; i < 3; ++i) {
-        engine.Step(kFrame);
+    engine.Step(kFrame);
+    engine.Step(kFrame);  // the HUD and the first screens have wired their handlers
+    // At the last position start opens level selection (every position is unlocked):
+    // the sheet shows the level itself.
+    if (UIManager* ui = UIManager::Instance(); ui && ui->curLevel == 0) {
+        for (const auto& [position, level] : DataManager::Instance().levelConfigs) {
+            if (level == number) {
+                ui->CloseUI(std::string(UIName::UIStageList), false);
+                ui->OpenLevel(position);
+                break;
+            }
+        }
     }
+    engine.Step(kFrame);
     tile.first = Thumbnail(RenderScene(engine, &error));
     if (!script.empty()) {
         ScriptPlayer player;
