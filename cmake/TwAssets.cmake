@@ -17,6 +17,10 @@ endif()
 set(TW_CJK_FONT /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc CACHE FILEPATH
     "Noto Sans CJK collection the game font is cut from")
 
+# Baked pictures are written again without row filters, to decode faster.
+add_executable(png_refilter ${CMAKE_SOURCE_DIR}/tools/png_refilter.cpp)
+target_link_libraries(png_refilter PRIVATE PNG::PNG)
+
 file(GLOB_RECURSE tw_svgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/*.svg)
 set(tw_baked_pngs)
 foreach(svg ${tw_svgs})
@@ -24,8 +28,8 @@ foreach(svg ${tw_svgs})
   string(REGEX REPLACE "\\.svg$" ".png" rel ${rel})
   set(png ${TW_BAKED_DIR}/${rel})
   add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_SOURCE_DIR}/tools/bake_art.sh ${svg} ${png}
-    DEPENDS ${svg} ${CMAKE_SOURCE_DIR}/tools/bake_art.sh
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/bake_art.sh ${svg} ${png} $<TARGET_FILE:png_refilter>
+    DEPENDS ${svg} ${CMAKE_SOURCE_DIR}/tools/bake_art.sh png_refilter
     COMMENT "Baking ${rel}" VERBATIM)
   list(APPEND tw_baked_pngs ${png})
 endforeach()

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -157,26 +159,49 @@ char kOpaqueTexture;
 
 /// A picture without a single see-through pixel (a background): drawn at full
 /// alpha it needs no blending, which the software renderer does far faster.
+/// The surface is 32 bits with alpha in the top byte (what DecodePicture makes);
+/// any other format counts as see-through when it has alpha.
 bool FullyOpaque(SDL_Surface* surface) {
-    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format))
-        return true;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb)
-        return false;
-    bool opaque = SDL_LockSurface(argb) == 0;
-    for (int y = 0; opaque && y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            if ((row[x] >> 24) != 0xff) {
-                opaque = false;
-                break;
-            }
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return !SDL_ISPIXELFORMAT_ALPHA(surface->format->format);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                              static_cast<ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] >> 24) != 0xff)
+                return false;  // most pictures stop at their first corner
         }
     }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return opaque;
+    return true;
+}
+
+/// A PNG straight into the renderer's own pixel format (no conversion when it is
+/// uploaded); other pictures through SDL_image. Null with a reason when unreadable.
+SDL_Surface* DecodePicture(const std::string& bytes, std::string* error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        // Bytes B, G, R, A are the 32-bit value 0xAARRGGBB on a little-endian machine.
+        image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
+                                                              static_cast<int>(image.height), 32,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+        if (surface &&
+            png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
+            return surface;
+        }
+        *error = surface ? image.message : SDL_GetError();
+        SDL_FreeSurface(surface);
+        png_image_free(&image);
+        return nullptr;
+    }
+    png_image_free(&image);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!surface)
+        *error = IMG_GetError();
+    return surface;
 }
 
 /// Draws the part src of a texture (texture pixels, top-left origin) over the
@@ -580,25 +605,40 @@ void Renderer::DrawMasked(const Element* e, State& s) {
     }
 
     size_t n = static_cast<size_t>(r.w) * static_cast<size_t>(r.h);
-    std::vector<uint32_t> pixels(n), alpha(n);
+    // Kept between frames: a lens moves every frame, and its buffers stay the same size.
+    std::vector<uint32_t>& pixels = maskPixels_;
+    std::vector<uint32_t>& alpha = maskAlpha_;
+    pixels.resize(n);
+    alpha.resize(n);
     SDL_SetRenderTarget(renderer_, content);
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), r.w * 4);
     SDL_SetRenderTarget(renderer_, shape);
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, alpha.data(), r.w * 4);
 
-    // The alphas multiply and the colour is straightened for the final blend.
+    // The alphas multiply and the colour is straightened for the final blend:
+    // channel * 255 / alpha, by a table of 16.16 factors instead of three divisions.
+    static const std::array<uint32_t, 256> kStraighten = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t a = 1; a < 256; ++a) t[a] = ((255u << 16) + a / 2) / a;
+        return t;
+    }();
     for (size_t i = 0; i < n; ++i) {
-        uint32_t p = pixels[i];
-        uint32_t keep = inverted ? 255 - (alpha[i] >> 24) : alpha[i] >> 24;
-        uint32_t a = (p >> 24) * keep / 255;
-        uint32_t ca = p >> 24;
-        if (a == 0 || ca == 0) {
+        const uint32_t p = pixels[i];
+        const uint32_t ca = p >> 24;
+        const uint32_t keep = inverted ? 255 - (alpha[i] >> 24) : alpha[i] >> 24;
+        const uint32_t a = ca * keep / 255;
+        if (a == 0) {
             pixels[i] = 0;
             continue;
         }
-        uint32_t rr = std::min<uint32_t>(255, ((p >> 16) & 0xff) * 255 / ca);
-        uint32_t gg = std::min<uint32_t>(255, ((p >> 8) & 0xff) * 255 / ca);
-        uint32_t bb = std::min<uint32_t>(255, (p & 0xff) * 255 / ca);
+        if (ca == 255) {
+            pixels[i] = (a << 24) | (p & 0xffffff);  // opaque content: already straight
+            continue;
+        }
+        const uint32_t f = kStraighten[ca];
+        const uint32_t rr = std::min<uint32_t>(255, (((p >> 16) & 0xff) * f + 0x8000) >> 16);
+        const uint32_t gg = std::min<uint32_t>(255, (((p >> 8) & 0xff) * f + 0x8000) >> 16);
+        const uint32_t bb = std::min<uint32_t>(255, ((p & 0xff) * f + 0x8000) >> 16);
         pixels[i] = (a << 24) | (rr << 16) | (gg << 8) | bb;
     }
     SDL_UpdateTexture(out, nullptr, pixels.data(), r.w * 4);
@@ -620,10 +660,7 @@ Renderer::SpriteTexture* Renderer::Sprite(const SpriteRef& sprite) {
     std::string bytes, error;
     SDL_Surface* surface = nullptr;
     if (!file.empty() && Files::ReadAsset(file, &bytes, &error)) {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-        if (!surface)
-            error = IMG_GetError();
+        surface = DecodePicture(bytes, &error);
     }
     bool opaque = false;
     if (surface) {

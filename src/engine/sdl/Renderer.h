@@ -106,7 +106,10 @@ private:
         bool target = false;
     };
     std::vector<ScratchTexture> scratch_;
-    std::vector<uint32_t> pixelsA_, pixelsB_;
+    // Buffers of the CPU mask path, kept between frames so a masked scene
+    // allocates nothing while it plays.
+    std::vector<uint32_t> maskPixels_;
+    std::vector<uint32_t> maskAlpha_;
     TextCache texts_;
     Stats stats_;
     int64_t frame_ = 0;
