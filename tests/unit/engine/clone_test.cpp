@@ -38,12 +38,12 @@ public:
 class Careless : public Component {
 public:
     TW_COMPONENT(Careless)
-    Json::Value spec;
+    Json::Value shape;
     int width = 0;
     void Describe(FieldIO& io) override {
-        io.Field("spec", spec);
-        if (!spec.isNull())
-            width = spec["width"].asInt();
+        io.Field("shape", shape);
+        if (!shape.isNull())
+            width = shape["width"].asInt();
     }
 };
 
@@ -90,8 +90,8 @@ TEST_F(Cloning, AComponentWhoseFieldsThrowIsLoggedAndTheCopyStillCompletes) {
     Element* item = root()->CreateChild("item");
     item->CreateChild("child");
     auto* careless = item->AddComponent<Careless>();
-    careless->spec = Json::Value(Json::arrayValue);
-    careless->spec.append(1);
+    careless->shape = Json::Value(Json::arrayValue);
+    careless->shape.append(1);
     item->AddComponent<Serial>()->label = "kept";
 
     LogLines log(spdlog::level::err);

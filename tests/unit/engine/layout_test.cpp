@@ -38,16 +38,16 @@ public:
 };
 
 /// A component that reads a field of structured data carelessly: the JSON
-/// accessor throws when "spec" is not an object.
+/// accessor throws when "shape" is not an object.
 class Careless : public Component {
 public:
     TW_COMPONENT(Careless)
     int width = 0;
     void Describe(FieldIO& io) override {
-        Json::Value spec;
-        io.Field("spec", spec);
-        if (!spec.isNull())
-            width = spec["width"].asInt();
+        Json::Value shape;
+        io.Field("shape", shape);
+        if (!shape.isNull())
+            width = shape["width"].asInt();
     }
 };
 
@@ -270,7 +270,7 @@ TEST_F(LayoutFiles, HostileValuesAreLoadErrorsNamingTheFileAndThePath) {
          R"({"name":"R","components":[{"type":"GridLayout","constraintCount":-3}]})",
          "R component GridLayout: field 'constraintCount': must be at least 1, not -3"},
         {"a component reader that throws",
-         R"({"name":"R","components":[{"type":"Careless","spec":[1]}]})", "cannot be built"},
+         R"({"name":"R","components":[{"type":"Careless","shape":[1]}]})", "cannot be built"},
     };
     for (const auto& c : cases) {
         Layouts::ClearCache();
@@ -293,7 +293,7 @@ TEST_F(LayoutFiles, BrokenDocumentsAreLoadErrorsNotCrashes) {
     const Case cases[] = {
         {"nesting past the reader's limit", std::string(1000, '['), "nested deeper than"},
         {"a layout nested past the reader's limit",
-         R"({"format":1,"root":{"name":"R","components":[{"type":"Careless","spec":)" +
+         R"({"format":1,"root":{"name":"R","components":[{"type":"Careless","shape":)" +
              std::string(300, '[') + std::string(300, ']') + "}]}}",
          "nested deeper than"},
         {"a document that is a list", "[]", "not a layout"},
