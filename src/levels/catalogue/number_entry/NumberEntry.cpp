@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "data/EventManager.h"
+#include "data/EventName.h"
 #include "data/Tool.h"
 #include "engine/Controls.h"
 #include "engine/Element.h"
@@ -196,5 +198,38 @@ std::optional<Vec3> MotionReader::Read(std::string_view who) {
 
 // Not a level: the pieces above serve the family's level files.
 TW_LEVEL_UNIT(NumberEntry) {}
+
+CountLevel::CountLevel(std::string boxPath, std::string_view answer)
+    : Level(ScreenOptions{.openAnimation = false}),
+      boxNum(this, std::move(boxPath)),
+      answer_(answer) {}
+
+void CountLevel::OnCreateUI() {
+    num_.Start();
+    SetCaptions();
+}
+
+void CountLevel::Wire() {
+    Listen(OnBus(EventName::OnLanguageChange), [this] { SetCaptions(); });
+    Key(*this, btnAdd.get(), [this] { add(); });
+    Key(*this, btnReduce.get(), [this] { reduce(); });
+    Key(*this, btnOK.get(), [this] { submit(); });
+    Key(*this, btnClear.get(), [this] { clear(); });
+}
+
+void CountLevel::submit() {
+    const Vec3 at = boxNum.element()->Position();
+    if (num_.value() != answer_) {
+        return Miss(at);
+    }
+    OnRightCount();
+    Solve(at);
+    Pause();
+}
+
+void CountLevel::SetCaptions() {
+    SetCaption(submitText.get(), 322);
+    SetCaption(clearText.get(), 323);
+}
 
 }  // namespace tw

@@ -13,19 +13,20 @@
 //   - SetCaption: a button caption from the language table.
 //   - MotionReader: the device acceleration of this frame, or nothing when the
 //     device gave a reading that is not a number (logged once per level).
+//   - CountLevel: a level that asks how many of something there are, answered
+//     with minus, plus and OK.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/Controls.h"
 #include "engine/Math.h"
+#include "engine/Text.h"
 #include "levels/toolkit/Level.h"
 
 namespace tw {
-
-class Button;
-class Text;
 
 /// Whole numbers of any size written as decimal digits.
 namespace decimal {
@@ -94,6 +95,41 @@ public:
 
 private:
     bool reportedBadReading_ = false;
+};
+
+/// A level that asks for a count: the player sets the number in the box with minus
+/// and plus (from the layout's start value; minus stops at 0, plus has no limit) and
+/// confirms it with OK. The answer wins at the box; any other number is a wrong move
+/// there and stays in the box. Clear sets 0.
+class CountLevel : public Level {
+public:
+    Part<Text> boxNum;
+    Part<Text> submitText{this, "Content/OK/txtTIps"};
+    Part<Text> clearText{this, "Content/Clear/txtTIps"};
+    Part<Button> btnReduce{this, "Content/btnReduce"};
+    Part<Button> btnAdd{this, "Content/btnAdd"};
+    Part<Button> btnOK{this, "Content/OK"};
+    Part<Button> btnClear{this, "Content/Clear"};
+
+    void OnCreateUI() override;
+    void Wire() override;
+
+    void add() { num_.Add(); }
+    void reduce() { num_.Reduce(); }
+    void clear() { num_.Set("0"); }
+    void submit();
+
+protected:
+    /// boxPath: the text of the number box; answer: the count that wins.
+    CountLevel(std::string boxPath, std::string_view answer);
+    /// What the level shows when the right count is confirmed, just before the success.
+    virtual void OnRightCount() {}
+
+private:
+    void SetCaptions();
+
+    NumberBox num_{boxNum, NumberBox::Kind::Count};
+    std::string_view answer_;
 };
 
 }  // namespace tw

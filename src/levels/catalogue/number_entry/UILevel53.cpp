@@ -5,68 +5,28 @@
 // (holeList, hidden until then); any other number is a wrong move there and stays
 // in the box. Clear sets it back to 0.
 
-#include "data/EventManager.h"
-#include "data/EventName.h"
-#include "engine/Controls.h"
-#include "engine/Element.h"
-#include "engine/Text.h"
-#include "engine/Tween.h"
 #include "levels/catalogue/number_entry/NumberEntry.h"
-#include "levels/toolkit/Level.h"
+
+#include "engine/Element.h"
+#include "engine/Tween.h"
 
 namespace tw {
 
-class UILevel53 final : public Level {
+class UILevel53 final : public CountLevel {
 public:
     TW_COMPONENT(UILevel53)
-    UILevel53() : Level(ScreenOptions{.openAnimation = false}) {}
+    UILevel53() : CountLevel("Content/boxText", "9") {}
 
-    Part<Text> boxNum{this, "Content/boxText"};
-    Part<Text> submitText{this, "Content/OK/txtTIps"};
-    Part<Text> clearText{this, "Content/Clear/txtTIps"};
     Part<Element> holeList{this, "Content/Pants/holeList"};
-    Part<Button> btnReduce{this, "Content/btnReduce"};
-    Part<Button> btnAdd{this, "Content/btnAdd"};
-    Part<Button> btnOK{this, "Content/OK"};
-    Part<Button> btnClear{this, "Content/Clear"};
-    NumberBox num{boxNum, NumberBox::Kind::Count};
-    static constexpr std::string_view kAnswer = "9";
 
     void OnCreateUI() override {
+        CountLevel::OnCreateUI();
         holeList->SetActive(false);
-        num.Start();
-        SetCaptions();
-    }
-
-    void Wire() override {
-        Listen(OnBus(EventName::OnLanguageChange), [this] { SetCaptions(); });
-        Key(*this, btnAdd.get(), [this] { add(); });
-        Key(*this, btnReduce.get(), [this] { reduce(); });
-        Key(*this, btnOK.get(), [this] { submit(); });
-        Key(*this, btnClear.get(), [this] { clear(); });
-    }
-
-    void add() { num.Add(); }
-    void reduce() { num.Reduce(); }
-    void clear() { num.Set("0"); }
-    void submit() {
-        const Vec3 at = boxNum.element()->Position();
-        if (num.value() != kAnswer) {
-            return Miss(at);
-        }
-        ShowTheOtherSide();
-        Solve(at);
-        Pause();
     }
 
 private:
-    void SetCaptions() {
-        SetCaption(submitText.get(), 322);
-        SetCaption(clearText.get(), 323);
-    }
-
     /// The rings of the back's holes pop up one after the other.
-    void ShowTheOtherSide() {
+    void OnRightCount() override {
         Element* list = holeList.element();
         list->SetActive(true);
         for (size_t i = 0; i < list->ChildCount(); ++i) {
