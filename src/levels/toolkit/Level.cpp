@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,6 +46,23 @@ bool Level::Within(const Element* e, const Element* target, float a, float b) {
 void Level::SnapLocal(Element* e, const Element* target) {
     if (e && target) {
         e->SetLocalPosition(target->LocalPosition());
+    }
+}
+
+void Level::KeepInReach(Element* e) {
+    if (!e) {
+        return;
+    }
+    // v within [lo, hi]; the middle when the range is empty.
+    const auto keep = [](float v, float lo, float hi) {
+        return lo > hi ? (lo + hi) / 2 : std::clamp(v, lo, hi);
+    };
+    const Vec2 half = e->Size() * 0.5f;
+    const Vec3 at = e->Position();
+    const Vec3 kept{keep(at.x, -kReachX + half.x, kReachX - half.x),
+                    keep(at.y, kReachBottom + half.y, kReachTop - half.y), 0};
+    if (!(kept == Vec3{at.x, at.y, 0})) {
+        e->SetPosition(kept);
     }
 }
 

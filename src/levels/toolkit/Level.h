@@ -73,6 +73,12 @@ public:
     }
     /// Puts e on target by copying target's local position (both share a parent).
     static void SnapLocal(Element* e, const Element* target);
+    /// Where a let-go element's centre may rest: on the screen, clear of the HUD bars
+    /// (world units, origin at the centre of the screen).
+    static constexpr float kReachX = 540, kReachTop = 760, kReachBottom = -700;
+    /// Brings e back within that reach, its whole size inside, when it was let go
+    /// beyond it; an element too big for the reach sits in its middle.
+    static void KeepInReach(Element* e);
 
     // --- drags ------------------------------------------------------------------------
     /// Makes e draggable in `style`; the returned drag lives as long as the level.

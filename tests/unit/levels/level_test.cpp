@@ -1,5 +1,6 @@
 // What every level shares: the box test, the once-only success report, misses,
-// drags in three styles and a layout that lacks a part.
+// drags in three styles, keeping a let-go element in reach and a layout that
+// lacks a part.
 
 #include "engine/Image.h"
 #include "level_fixture.h"
@@ -26,6 +27,29 @@ TEST(BoxTest, TheBorderCountsAsInside) {
         EXPECT_EQ(Level::Within(c.p, t, c.a, c.b), c.inside)
             << c.p.x << "," << c.p.y << " within (" << c.a << ", " << c.b << ")";
     }
+}
+
+TEST(KeepInReach, BringsALetGoElementBackWhollyInsideTheReach) {
+    struct Case {
+        Vec3 at;
+        Vec2 size;
+        Vec3 kept;
+    };
+    const Case cases[] = {
+        {{100, 200, 0}, {100, 100}, {100, 200, 0}},      // inside: stays
+        {{540, 0, 0}, {100, 100}, {490, 0, 0}},          // past the right edge
+        {{-600, -900, 0}, {200, 100}, {-440, -650, 0}},  // off the bottom left corner
+        {{0, 760, 0}, {10, 40}, {0, 740, 0}},            // under the top bar
+        {{300, 0, 0}, {1200, 100}, {0, 0, 0}},           // wider than the reach: middle
+    };
+    for (const Case& c : cases) {
+        auto e = Element::Create();
+        e->SetSize(c.size);
+        e->SetPosition(c.at);
+        Level::KeepInReach(e.get());
+        EXPECT_EQ(e->Position(), c.kept) << c.at.x << "," << c.at.y;
+    }
+    Level::KeepInReach(nullptr);  // nothing to keep: no crash
 }
 
 TEST(DragStyles, EachStyleSetsItsElementAtItsPlaceAboveTheFinger) {

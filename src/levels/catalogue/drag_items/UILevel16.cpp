@@ -9,8 +9,6 @@
 // of reach: a drop that would leave him off the screen or under the HUD puts
 // him at the nearest place the finger can still press him.
 
-#include <algorithm>
-
 #include "data/EventManager.h"
 #include "data/EventName.h"
 #include "data/Tool.h"
@@ -34,8 +32,6 @@ public:
 
     /// Seconds a press must last before the copy button shows.
     static constexpr float kLongPress = 0.5f;
-    /// Where a dragged element's centre may rest: on the screen, clear of the HUD bars.
-    static constexpr float kReachX = 540, kReachTop = 760, kReachBottom = -700;
 
     bool isPress = false;
     float pressTime = 0;
@@ -44,7 +40,8 @@ public:
         trsCopy->SetActive(false);
         SetTexts();
         itemPerson->SetPress([this](bool down) { OnPress(down); });
-        itemPerson->SetData(0, nullptr, [this](int32_t, Vec3) { KeepInReach(); });
+        itemPerson->SetData(0, nullptr,
+                            [this](int32_t, Vec3) { KeepInReach(itemPerson.element()); });
     }
 
     void Wire() override {
@@ -76,22 +73,6 @@ private:
     void OnCopy() {
         trsCopy->SetActive(true);
         Solve(trsTarget->Position() - Vec3{0, 100, 0});
-    }
-
-    /// Brings him back within the finger's reach when he was let go beyond it.
-    void KeepInReach() {
-        Element* person = itemPerson.element();
-        const Vec2 half = person->Size() * 0.5f;
-        const Vec3 at = person->Position();
-        const Vec3 kept{Keep(at.x, -kReachX + half.x, kReachX - half.x),
-                        Keep(at.y, kReachBottom + half.y, kReachTop - half.y), 0};
-        if (!(kept == Vec3{at.x, at.y, 0})) {
-            person->SetPosition(kept);
-        }
-    }
-    /// v within [lo, hi]; the middle when the range is empty (an element too big for it).
-    static float Keep(float v, float lo, float hi) {
-        return lo > hi ? (lo + hi) / 2 : std::clamp(v, lo, hi);
     }
 };
 

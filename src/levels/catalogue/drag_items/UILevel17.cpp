@@ -6,8 +6,6 @@
 // leave it off the screen or under the HUD puts it at the nearest place the
 // finger can still reach.
 
-#include <algorithm>
-
 #include "engine/Element.h"
 #include "engine/Image.h"
 #include "levels/toolkit/ItemDrags.h"
@@ -26,9 +24,6 @@ public:
     Part<Element> trsMoney{this, "BG/trsMoney"};
     Part<Element> imgBox{this, "BG/imgBox"};
 
-    /// Where a dragged element's centre may rest: on the screen, clear of the HUD bars.
-    static constexpr float kReachX = 540, kReachTop = 760, kReachBottom = -700;
-
     void OnCreateUI() override {
         imgMoney->SetData(1, nullptr, [this](int32_t, Vec3 at) { OnDrop(at); });
     }
@@ -39,7 +34,7 @@ private:
             return;
         }
         if (!Within(at, trsMoney->Position(), 100)) {
-            KeepInReach();
+            KeepInReach(imgMoney.element());
             return;
         }
         Element* money = imgMoney.element();
@@ -47,22 +42,6 @@ private:
         SetLevelSprite(imgMoney->imgSelf, "money", true);
         SetLevelSprite(imgStatue.get(), "man2");
         Solve(imgBox->Position() - Vec3{0, 100, 0});
-    }
-
-    /// Brings the banknote back within the finger's reach when it was let go beyond it.
-    void KeepInReach() {
-        Element* money = imgMoney.element();
-        const Vec2 half = money->Size() * 0.5f;
-        const Vec3 at = money->Position();
-        const Vec3 kept{Keep(at.x, -kReachX + half.x, kReachX - half.x),
-                        Keep(at.y, kReachBottom + half.y, kReachTop - half.y), 0};
-        if (!(kept == Vec3{at.x, at.y, 0})) {
-            money->SetPosition(kept);
-        }
-    }
-    /// v within [lo, hi]; the middle when the range is empty (an element too big for it).
-    static float Keep(float v, float lo, float hi) {
-        return lo > hi ? (lo + hi) / 2 : std::clamp(v, lo, hi);
     }
 };
 
