@@ -345,10 +345,7 @@ bool GameScriptCommand(const std::vector<std::string>& words, std::string* error
         UIManager* ui = UIManager::Instance();
         Level* level = nullptr;
         if (ui && ui->curLevel != 0) {
-            auto it = DataManager::Instance().levelConfigs.find(ui->curLevel);
-            if (it != DataManager::Instance().levelConfigs.end()) {
-                level = dynamic_cast<Level*>(ui->GetUI(UIManager::LevelScreenName(it->second)));
-            }
+            level = dynamic_cast<Level*>(ui->LevelScreenAt(ui->curLevel));
         }
         if (!level) {
             *error = command + " needs an open level";

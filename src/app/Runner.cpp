@@ -10,7 +10,6 @@
 #include "app/GameMode.h"
 #include "app/Screenshot.h"
 #include "app/ScriptPlayer.h"
-#include "data/DataManager.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Layout.h"
@@ -91,11 +90,7 @@ Element* CurrentLevelScreen() {
     UIManager* ui = UIManager::Instance();
     if (!ui || ui->curLevel == 0)
         return nullptr;
-    auto& order = DataManager::Instance().levelConfigs;
-    auto it = order.find(ui->curLevel);
-    if (it == order.end())
-        return nullptr;
-    UIBase* screen = ui->GetUI(UIManager::LevelScreenName(it->second));
+    UIBase* screen = ui->LevelScreenAt(ui->curLevel);
     return screen ? screen->element() : nullptr;
 }
 

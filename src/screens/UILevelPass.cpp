@@ -42,6 +42,7 @@ void UILevelPass::OnCreateUI() {
     txtAd = root->FindComponent<Text>("Content/BG/btnAd/txtAd");
     btnNoAds = root->FindComponent<Button>("btnNoAds");
     txtNoAds_ = root->FindComponent<Text>("btnNoAds/txtNoAds");
+    vipOfferInBuild_ = ScreenParts::ScreenExists(UIName::UIVip);
 }
 
 void UILevelPass::SetTexts() {
@@ -66,7 +67,7 @@ void UILevelPass::SetTexts() {
 void UILevelPass::ShowVipOffer() {
     // A VIP player has nothing left to buy there; a build without the offer shows no button.
     if (btnNoAds) {
-        btnNoAds->element()->SetActive(!Record().isVip && ScreenParts::ScreenExists(UIName::UIVip));
+        btnNoAds->element()->SetActive(!Record().isVip && vipOfferInBuild_);
     }
 }
 

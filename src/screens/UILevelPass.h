@@ -77,6 +77,8 @@ private:
 
     /// The VIP button's label.
     Text* txtNoAds_ = nullptr;
+    /// Whether this build has the VIP offer (asked once, at creation).
+    bool vipOfferInBuild_ = false;
     bool closing_ = false;
 };
 

@@ -2,8 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <cmath>
-
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/EventName.h"
@@ -85,19 +83,17 @@ void UIStageList::SetTexts() {
 }
 
 int32_t UIStageList::PageOf(double position) const {
-    const auto pages = static_cast<int32_t>(classLevelConfigs.size());
-    if (pages == 0) {
-        return 0;
+    // The page of the last entry at or before the position: with a gap in the order a
+    // page spans more than six positions. Before the first entry (or no number at all)
+    // it is the first page, past the last the last one.
+    int32_t page = 0;
+    for (size_t i = 1; i < classLevelConfigs.size(); ++i) {
+        if (!(classLevelConfigs[i].front().first <= position)) {
+            break;
+        }
+        page = static_cast<int32_t>(i);
     }
-    // Compared as doubles first: a huge or damaged position must not overflow the cast.
-    const double page = std::floor((position - 1) / levelListMaxCount);
-    if (!(page >= 0)) {
-        return 0;
-    }
-    if (page >= pages - 1) {
-        return pages - 1;
-    }
-    return static_cast<int32_t>(page);
+    return page;
 }
 
 void UIStageList::OnOpenUI() {

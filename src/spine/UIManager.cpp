@@ -330,6 +330,12 @@ std::string UIManager::LevelLayoutPath(double levelNumber) {
     return kPlaceholderLevel;
 }
 
+UIBase* UIManager::LevelScreenAt(double position) const {
+    const auto& order = DataManager::Instance().levelConfigs;
+    auto it = order.find(position);
+    return it != order.end() ? GetUI(LevelScreenName(it->second)) : nullptr;
+}
+
 void UIManager::DestroyLevelUI(double level) {
     const auto& order = DataManager::Instance().levelConfigs;
     auto it = order.find(level);
@@ -475,13 +481,8 @@ void UIManager::GetImgCorrect(Vec3 target, float delay) {
         data.SavePlayerData();
     }
 
-    if (curLevel != 0) {
-        auto it = data.levelConfigs.find(curLevel);
-        if (it != data.levelConfigs.end()) {
-            if (UIBase* level = GetUI(LevelScreenName(it->second))) {
-                level->Pause();
-            }
-        }
+    if (UIBase* level = curLevel != 0 ? LevelScreenAt(curLevel) : nullptr) {
+        level->Pause();
     }
 
     Vibrate();

@@ -130,6 +130,8 @@ public:
 
     /// The screen of a level number: "UILevel" + number.
     static std::string LevelScreenName(double levelNumber);
+    /// The screen of the level at a play position, or null when none is open there.
+    UIBase* LevelScreenAt(double position) const;
     /// The layout path of a level number's screen, or of the placeholder level screen when
     /// that level has no layout yet.
     static std::string LevelLayoutPath(double levelNumber);

@@ -1,5 +1,5 @@
 // Level selection: the page it opens on for any unlock, even a damaged or a past-
-// the-end one, and pages cut once per screen.
+// the-end one or one after a gap in the order, and pages cut once per screen.
 
 #include <cmath>
 #include <limits>
@@ -45,6 +45,24 @@ TEST_F(StageList, OpensOnThePageOfTheHighestUnlockedPosition) {
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->curIndex, c.page) << c.unlocked;
         EXPECT_EQ(list->classLevelConfigs.size(), 11u);
+        ui->CloseUI(std::string(UIName::UIStageList), false);
+    }
+}
+
+TEST_F(StageList, AGapInTheOrderMovesLaterPositionsOntoEarlierPages) {
+    Stored(1, Levels(61), true);
+    Launch();
+    order().erase(4);  // pages: 1-3,5-7 | 8-13 | ...
+    struct Case {
+        double unlocked;
+        int page;
+    };
+    const Case cases[] = {{3, 0}, {4, 0}, {7, 0}, {8, 1}, {13, 1}, {14, 2}, {61, 9}};
+    for (const Case& c : cases) {
+        record().UnlockHightestLevel = c.unlocked;
+        UIStageList* list = Open();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->curIndex, c.page) << c.unlocked;
         ui->CloseUI(std::string(UIName::UIStageList), false);
     }
 }
