@@ -205,9 +205,9 @@ SDL_Surface* DecodePicture(const std::string& bytes, std::string* error) {
 }
 
 /// Draws the part src of a texture (texture pixels, top-left origin) over the
-/// local rectangle (x, y, w, h) through m.
-void DrawQuad(SDL_Renderer* r, SDL_Texture* tex, SDL_FRect src, int texW, int texH,
-              const Affine2& m, float x, float y, float w, float h, SDL_Color c) {
+/// local rectangle (x, y, w, h) through m, on a target of `target` pixels.
+void DrawQuad(SDL_Renderer* r, SDL_Point target, SDL_Texture* tex, SDL_FRect src, int texW,
+              int texH, const Affine2& m, float x, float y, float w, float h, SDL_Color c) {
     if (w == 0 || h == 0 || c.a == 0)
         return;
     if (tex && SDL_GetTextureUserData(tex) == &kOpaqueTexture) {
@@ -220,15 +220,17 @@ void DrawQuad(SDL_Renderer* r, SDL_Texture* tex, SDL_FRect src, int texW, int te
         if (!std::isfinite(corner.position.x) || !std::isfinite(corner.position.y))
             return;  // past float range: nothing on any screen to draw
     }
-    int targetW, targetH;
-    TargetSize(r, &targetW, &targetH);
-    if (tex) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-    }
-    if (FarLargerThanTarget(v, targetW, targetH)) {
+    // Geometry carries its colour in the vertices, so the texture's own tint is cleared.
+    const auto untinted = [tex] {
+        if (tex) {
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        }
+    };
+    if (FarLargerThanTarget(v, target.x, target.y)) {
+        untinted();
         std::vector<SDL_Vertex> poly =
-            ClipToTarget({v, v + 4}, static_cast<float>(targetW), static_cast<float>(targetH));
+            ClipToTarget({v, v + 4}, static_cast<float>(target.x), static_cast<float>(target.y));
         if (poly.size() < 3)
             return;
         std::vector<int> fan;
@@ -261,6 +263,7 @@ void DrawQuad(SDL_Renderer* r, SDL_Texture* tex, SDL_FRect src, int texW, int te
         }
         return;
     }
+    untinted();
     static const int kIdx[6] = {0, 1, 2, 2, 3, 0};
     SDL_RenderGeometry(r, tex, v, 4, kIdx, 6);
 }
@@ -323,11 +326,13 @@ void Renderer::DrawTree(const Element* root, const ScreenMapping& m) {
 
 void Renderer::DrawDebug() {
     const Affine2 screen{1, 0, 0, -1, 0, 0};  // local y up -> pixels y down, origin top left
+    SDL_Point target;
+    TargetSize(renderer_, &target.x, &target.y);
     for (const DebugDraw::Item& item : DebugDraw::Items()) {
         SDL_Color c = ToSdl(item.color, 1);
         if (!item.isText) {
-            DrawQuad(renderer_, nullptr, {}, 0, 0, screen, item.x, -item.y - item.h, item.w, item.h,
-                     c);
+            DrawQuad(renderer_, target, nullptr, {}, 0, 0, screen, item.x, -item.y - item.h, item.w,
+                     item.h, c);
             continue;
         }
         const TextCache::Entry* e = texts_.Get(renderer_, item.text, item.size, false,
@@ -337,7 +342,7 @@ void Renderer::DrawDebug() {
         Vec2 f = AnchorFraction(item.alignment);
         float left = item.x + (item.w - static_cast<float>(e->width)) * f.x;
         float top = item.y + (item.h - static_cast<float>(e->height)) * (1 - f.y);
-        DrawQuad(renderer_, e->texture,
+        DrawQuad(renderer_, target, e->texture,
                  {0, 0, static_cast<float>(e->width), static_cast<float>(e->height)}, e->width,
                  e->height, screen, left, -top - static_cast<float>(e->height),
                  static_cast<float>(e->width), static_cast<float>(e->height), c);
@@ -400,7 +405,7 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
         if (auto* img = dynamic_cast<const Image*>(c.get())) {
             SDL_Color col = ToSdl(img->DrawColor(), s.alpha);
             if (img->sprite.Empty()) {
-                DrawQuad(renderer_, nullptr, {}, 0, 0, m, x, y, w, h, col);
+                DrawQuad(renderer_, {s.targetW, s.targetH}, nullptr, {}, 0, 0, m, x, y, w, h, col);
                 ++stats_.pictures;
                 continue;
             }
@@ -423,7 +428,8 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
                 src.w *= img->fillAmount;
                 dw *= img->fillAmount;
             }
-            DrawQuad(renderer_, st->texture, src, st->width, st->height, m, dx, dy, dw, dh, col);
+            DrawQuad(renderer_, {s.targetW, s.targetH}, st->texture, src, st->width, st->height, m,
+                     dx, dy, dw, dh, col);
             ++stats_.pictures;
         } else if (auto* raw = dynamic_cast<RawImage*>(c.get())) {
             std::shared_ptr<Texture2D> owner = raw->sharedTexture();
@@ -436,8 +442,8 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
             const auto& uv = raw->uvRect;
             SDL_FRect src{uv.position.x * tw, (1 - uv.position.y - uv.size.y) * th, uv.size.x * tw,
                           uv.size.y * th};
-            DrawQuad(renderer_, tex, src, owner->width(), owner->height(), m, x, y, w, h,
-                     ToSdl(raw->DrawColor(), s.alpha));
+            DrawQuad(renderer_, {s.targetW, s.targetH}, tex, src, owner->width(), owner->height(),
+                     m, x, y, w, h, ToSdl(raw->DrawColor(), s.alpha));
             ++stats_.pictures;
         } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
             if (text->text.empty())
@@ -454,7 +460,7 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
             Vec2 f = AnchorFraction(text->alignment);
             float left = x + (w - lw) * f.x;
             float bottom = y + (h - lh) * f.y;
-            DrawQuad(renderer_, entry->texture,
+            DrawQuad(renderer_, {s.targetW, s.targetH}, entry->texture,
                      {0, 0, static_cast<float>(entry->width), static_cast<float>(entry->height)},
                      entry->width, entry->height, m, left, bottom, lw, lh,
                      ToSdl(text->DrawColor(), s.alpha));
@@ -567,12 +573,13 @@ void Renderer::DrawMasked(const Element* e, State& s) {
     const Affine2 shapeMatrix = inner.toTarget * shapeOf->LocalToWorldMatrix();
     if (const Image* img = shapeOf->GetComponent<Image>(); img && !img->sprite.Empty()) {
         if (SpriteTexture* st = Sprite(img->sprite)) {
-            DrawQuad(renderer_, st->texture,
+            DrawQuad(renderer_, {inner.targetW, inner.targetH}, st->texture,
                      {0, 0, static_cast<float>(st->width), static_cast<float>(st->height)},
                      st->width, st->height, shapeMatrix, sx, sy, sw, sh, {255, 255, 255, 255});
         }
     } else {
-        DrawQuad(renderer_, nullptr, {}, 0, 0, shapeMatrix, sx, sy, sw, sh, {255, 255, 255, 255});
+        DrawQuad(renderer_, {inner.targetW, inner.targetH}, nullptr, {}, 0, 0, shapeMatrix, sx, sy,
+                 sw, sh, {255, 255, 255, 255});
     }
 
     // Off-screen drawing over transparent black leaves premultiplied colour.
