@@ -42,6 +42,15 @@ private:
             }
             return false;
         }
+        bool Remove(Id id) {
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
+                if (it->id == id) {
+                    entries.erase(it);
+                    return true;
+                }
+            }
+            return false;
+        }
     };
     static void Run(const std::shared_ptr<State>& keep, Args... args) {
         // The caller's copy of `keep` holds the list: the owner may go away in a callback.
@@ -75,16 +84,7 @@ public:
         return id;
     }
     /// False when no listener has that id (already removed, or never added).
-    bool RemoveListener(Id id) {
-        auto& v = state_->entries;
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            if (it->id == id) {
-                v.erase(it);
-                return true;
-            }
-        }
-        return false;
-    }
+    bool RemoveListener(Id id) { return state_->Remove(id); }
     void RemoveAllListeners() { state_->entries.clear(); }
     int ListenerCount() const { return static_cast<int>(state_->entries.size()); }
 
@@ -117,13 +117,7 @@ public:
     std::function<void()> Remover(Id id) const {
         return [weak = std::weak_ptr<State>(state_), id] {
             if (auto state = weak.lock()) {
-                auto& v = state->entries;
-                for (auto it = v.begin(); it != v.end(); ++it) {
-                    if (it->id == id) {
-                        v.erase(it);
-                        return;
-                    }
-                }
+                state->Remove(id);
             }
         };
     }

@@ -137,4 +137,10 @@ bool ParseJsonText(std::string_view text, Json::Value* out, std::string* error,
     }
 }
 
+Json::Value ParseLenientJson(std::string_view text, std::string* error) {
+    Json::Value value;
+    ParseJsonText(text, &value, error, kLenientJson);
+    return value;
+}
+
 }  // namespace tw

@@ -30,4 +30,12 @@ struct JsonRules {
 bool ParseJsonText(std::string_view text, Json::Value* out, std::string* error,
                    const JsonRules& rules);
 
+/// The lenient dialect of the SDK's settings and payloads and of the servers' answers:
+/// comments and single-quoted names and strings, nothing after the value.
+inline constexpr JsonRules kLenientJson{
+    .comments = true, .singleQuotes = true, .rejectTrailingText = true};
+
+/// Parses text in that dialect; null (with the reason in *error, when given) on failure.
+Json::Value ParseLenientJson(std::string_view text, std::string* error = nullptr);
+
 }  // namespace tw

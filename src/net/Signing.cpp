@@ -50,13 +50,6 @@ const char* AnswerFaultText(AnswerFault fault) {
     return "";
 }
 
-Json::Value ParseLenientJson(std::string_view text, std::string* error) {
-    Json::Value value;
-    ParseJsonText(text, &value, error,
-                  {.comments = true, .singleQuotes = true, .rejectTrailingText = true});
-    return value;
-}
-
 std::string WriteCompactJson(const Json::Value& value) {
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "";

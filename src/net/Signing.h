@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Json.h"  // ParseLenientJson, the dialect of the answers
+
 namespace tw {
 
 /// A request's parameters in the order they were added (text to text).
@@ -39,9 +41,6 @@ Json::Value CheckAnswer(std::string_view result, int64_t time, std::string_view 
 
 /// Builds an answer as the servers do (used by the development server and tests).
 std::string MakeAnswer(std::string_view body, int64_t time, std::string_view key);
-
-/// Parses JSON text, accepting single-quoted names and strings; null on failure.
-Json::Value ParseLenientJson(std::string_view text, std::string* error = nullptr);
 
 /// Writes JSON compactly on one line.
 std::string WriteCompactJson(const Json::Value& value);

@@ -131,9 +131,7 @@ void OrvenaSettings::ResetInstance() {
 bool OrvenaSettings::FromJsonText(std::string_view text, OrvenaSettings* out, std::string* error) {
     Json::Value root;
     std::string errs;
-    if (!tw::ParseJsonText(text, &root, &errs,
-                           {.comments = true, .singleQuotes = true, .rejectTrailingText = true}) ||
-        !root.isObject()) {
+    if (!tw::ParseJsonText(text, &root, &errs, tw::kLenientJson) || !root.isObject()) {
         if (error != nullptr) {
             *error = errs.empty() ? "not a JSON object" : errs;
         }

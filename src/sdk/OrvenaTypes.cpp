@@ -41,13 +41,6 @@ private:
     std::string out_ = "{";
 };
 
-Json::Value ParseJson(std::string_view text, std::string* error) {
-    Json::Value root;
-    tw::ParseJsonText(text, &root, error,
-                      {.comments = true, .singleQuotes = true, .rejectTrailingText = true});
-    return root;
-}
-
 }  // namespace
 
 std::string_view EventValueName(EventValue value) {
@@ -216,7 +209,7 @@ std::string Order::ToJson() const {
 }
 
 std::optional<Order> Order::FromJson(std::string_view json) {
-    Json::Value root = ParseJson(json, nullptr);
+    Json::Value root = tw::ParseLenientJson(json);
     if (!root.isObject()) {
         return std::nullopt;
     }
@@ -247,7 +240,7 @@ std::string CashOutData::ToJson() const {
 std::optional<Response<CashOutData>> ParseCashOutResponse(std::string_view json,
                                                           std::string* error) {
     std::string why;
-    Json::Value root = ParseJson(json, &why);
+    Json::Value root = tw::ParseLenientJson(json, &why);
     auto fail = [error](std::string reason) -> std::optional<Response<CashOutData>> {
         if (error != nullptr) {
             *error = std::move(reason);
