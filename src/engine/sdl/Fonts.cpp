@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Files.h"
+#include "engine/Utf8.h"
 
 namespace tw::sdl {
 
@@ -51,24 +52,6 @@ std::vector<uint32_t> DecodeUtf8(std::string_view s) {
         i += static_cast<size_t>(len);
     }
     return out;
-}
-
-void EncodeUtf8(uint32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xc0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xe0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    }
 }
 
 bool Compose(uint32_t base, uint32_t mark, uint32_t* composed) {
@@ -140,7 +123,7 @@ std::string ComposeAccents(std::string_view utf8) {
             c = composed;
             ++i;
         }
-        EncodeUtf8(c, out);
+        AppendUtf8(out, c);
     }
     return out;
 }
