@@ -317,12 +317,16 @@ bool RecordFile::Write(const std::string& path, RecordType type, uint16_t versio
 void RecordFile::RemoveUnfinishedSaves(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path file(path);
-    const std::string fixed = file.filename().string() + ".tmp";
+    // The fixed name older saves used, and the unique names of TempPatternFor without
+    // their random end.
+    const std::string fixed = fs::path(TempPathFor(path)).filename().string();
+    const std::string pattern = fs::path(TempPatternFor(path)).filename().string();
+    const std::string unique = pattern.substr(0, pattern.find_last_not_of('X') + 1);
     std::error_code ec;
     fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name != fixed && name.rfind(fixed + "-", 0) != 0) {
+        if (name != fixed && name.rfind(unique, 0) != 0) {
             continue;
         }
         std::error_code kind;

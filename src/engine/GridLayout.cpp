@@ -1,7 +1,5 @@
 #include "engine/GridLayout.h"
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -120,8 +118,7 @@ void GridLayout::Describe(FieldIO& io) {
     io.Field("constraintCount", count);
     if (count != constraintCount) {
         if (count < 1) {
-            spdlog::error("GridLayout on '{}': constraintCount {} must be at least 1; kept {}",
-                          element() ? element()->Path() : "?", count, constraintCount);
+            // Reported by the reader with the layout's name; the count is kept.
             io.Fail("constraintCount", "must be at least 1, not " + std::to_string(count));
         } else {
             constraintCount = count;

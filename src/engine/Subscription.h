@@ -63,7 +63,6 @@ public:
             undo();
         }
     }
-    bool Active() const { return static_cast<bool>(undo_); }
 
 private:
     std::function<void()> undo_;

@@ -29,7 +29,6 @@ public:
     void SetData(const Class_PricingTable& row);
     /// What the buy button does: one purchase of the row's product at a time.
     void Buy();
-    bool PurchasePending() const { return purchase_.Pending(); }
 
     void OnCreate() override;
 

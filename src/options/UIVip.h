@@ -28,7 +28,6 @@ public:
 
     /// What the buy button does: one purchase at a time.
     void Buy();
-    bool PurchasePending() const { return purchase_.Pending(); }
 
     void OnCreateUI() override;
     void OnOpenUI() override;

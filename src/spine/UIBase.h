@@ -104,7 +104,6 @@ public:
 
     /// The screen's name (its element's name, as registered by the controller).
     const std::string& Name() const;
-    const ScreenOptions& options() const { return options_; }
 
     /// Parts (spine/ScreenPart.h) that could not be found when the screen was created,
     /// each as "PATH: what is missing"; empty when the layout has all of them. A screen
