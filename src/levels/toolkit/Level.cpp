@@ -71,6 +71,15 @@ Dragger& Level::Drag(Element* e, DragStyle style) {
     return *drags_.back();
 }
 
+void Level::StopDrags() {
+    for (auto& drag : drags_) {
+        if (drag->held()) {
+            drag->ReturnHome();
+        }
+        drag->SetEnabled(false);
+    }
+}
+
 double Level::Number() const {
     if (place().number > 0) {
         return place().number;

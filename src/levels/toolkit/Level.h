@@ -84,6 +84,9 @@ public:
     /// Makes e draggable in `style`; the returned drag lives as long as the level.
     /// A drag stops reacting once the level is solved.
     Dragger& Drag(Element* e, DragStyle style);
+    /// Ends play with the level's drags before its success shows: one still held goes
+    /// home, and none reacts again.
+    void StopDrags();
 
     // --- pictures ---------------------------------------------------------------------
     /// The level's number: from its place in the order, or from its class name.

@@ -34,21 +34,15 @@ public:
     void Wire() override {
         const std::array<Element*, 3> items = {Apple.element(), Orange.element(),
                                                Watermelon.element()};
-        for (size_t i = 0; i < items.size(); ++i) {
-            drags_[i] =
-                &Drag(items[i], DragStyle::Exact).KeepStart().OnDrop([this](const DragEvent& drop) {
-                    if (drop.element->Name() != "Watermelon" ||
-                        !Within(drop.element, trsTarget.element(), 200)) {
-                        return drop.Miss();
-                    }
-                    for (Dragger* d : drags_) {
-                        if (d->held()) {
-                            d->ReturnHome();
-                        }
-                        d->SetEnabled(false);
-                    }
-                    StartRoutine("figure", NewFigure());
-                });
+        for (Element* item : items) {
+            Drag(item, DragStyle::Exact).KeepStart().OnDrop([this](const DragEvent& drop) {
+                if (drop.element->Name() != "Watermelon" ||
+                    !Within(drop.element, trsTarget.element(), 200)) {
+                    return drop.Miss();
+                }
+                StopDrags();
+                StartRoutine("figure", NewFigure());
+            });
         }
     }
 
@@ -61,8 +55,6 @@ private:
         co_await Tweens::LocalMove(Body.element(), {0, 60, 0}, 1);
         Solve({0, 60, 0});
     }
-
-    std::array<Dragger*, 3> drags_{};
 };
 
 TW_LEVEL(UILevel12)

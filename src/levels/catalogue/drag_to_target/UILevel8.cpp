@@ -46,11 +46,10 @@ public:
 
     void Wire() override {
         const std::array<Element*, 3> items = {Flower.element(), Pizza.element(), Cudgel.element()};
-        for (size_t i = 0; i < items.size(); ++i) {
-            drags_[i] =
-                &Drag(items[i], DragStyle::Exact).KeepStart().OnDrop([this](const DragEvent& drop) {
-                    Dropped(drop);
-                });
+        for (Element* item : items) {
+            Drag(item, DragStyle::Exact).KeepStart().OnDrop([this](const DragEvent& drop) {
+                Dropped(drop);
+            });
         }
     }
 
@@ -69,12 +68,7 @@ private:
             return drop.Miss();
         }
         isPassed = true;
-        for (Dragger* d : drags_) {
-            if (d->held()) {
-                d->ReturnHome();
-            }
-            d->SetEnabled(false);
-        }
+        StopDrags();
         StartRoutine("chase", Chase(drop.pointer));
     }
 
@@ -90,8 +84,6 @@ private:
         Tweens::Fade(Flower.get(), 1, 1);
         Solve(at);
     }
-
-    std::array<Dragger*, 3> drags_{};
 };
 
 TW_LEVEL(UILevel8)
