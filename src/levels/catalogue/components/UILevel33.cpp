@@ -32,10 +32,11 @@
 #include "engine/TriggerArea.h"
 #include "engine/Tween.h"
 #include "levels/toolkit/Level.h"
+#include "levels/toolkit/LevelComponent.h"
 
 namespace tw {
 
-class Level33 final : public Component,
+class Level33 final : public LevelComponent,
                       public IBeginDragHandler,
                       public IDragHandler,
                       public IEndDragHandler,
@@ -54,25 +55,23 @@ public:
     static constexpr float kGrowthStep = 0.001f;
 
     void OnBeginDrag(PointerEventData& e) override {
-        if (finger >= 0) {
+        if (!ClaimFinger(e.pointerId)) {
             return;
         }
-        finger = e.pointerId;
         ateThisDrag = false;
         initPosition = element()->Position();
     }
 
     void OnDrag(PointerEventData& e) override {
-        if (e.pointerId == finger) {
+        if (Holds(e.pointerId)) {
             element()->SetPosition({e.worldPosition.x, e.worldPosition.y, 0});
         }
     }
 
     void OnEndDrag(PointerEventData& e) override {
-        if (e.pointerId != finger) {
+        if (!ReleaseFinger(e.pointerId)) {
             return;
         }
-        finger = -1;
         Level* level = TheLevel();
         if (tiggerStatus || ateThisDrag || (level && level->Solved())) {
             return;  // it stays where it was let go
@@ -102,10 +101,8 @@ public:
 
 private:
     std::vector<ComponentRef<TriggerArea>> touching;
-    int finger = -1;
     bool ateThisDrag = false;
 
-    Level* TheLevel() const { return element()->GetComponentInParent<Level>(); }
     static float Area(const Element* fish) { return fish->Size().x * fish->Size().y; }
 
     void Remember(TriggerArea& other) {
@@ -123,7 +120,7 @@ private:
             Tweens::Fade(picture, 0, kEatenFade);
         }
         Element::Destroy(prey);  // its contacts end now: it hears nothing more
-        if (finger >= 0) {
+        if (HoldsAFinger()) {
             ateThisDrag = true;
         }
         Element* pond = element()->Parent();

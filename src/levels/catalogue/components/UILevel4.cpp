@@ -29,10 +29,11 @@
 #include "engine/TriggerArea.h"
 #include "engine/Tween.h"
 #include "levels/toolkit/Level.h"
+#include "levels/toolkit/LevelComponent.h"
 
 namespace tw {
 
-class Level4 final : public Component,
+class Level4 final : public LevelComponent,
                      public IBeginDragHandler,
                      public IDragHandler,
                      public IEndDragHandler,
@@ -92,15 +93,14 @@ public:
     }
 
     void OnBeginDrag(PointerEventData& e) override {
-        if (finger >= 0 || Done()) {
+        if (LevelSolved() || !ClaimFinger(e.pointerId)) {
             return;
         }
-        finger = e.pointerId;
         initPosition = element()->Position();
     }
 
     void OnDrag(PointerEventData& e) override {
-        if (e.pointerId != finger || Done()) {
+        if (!Holds(e.pointerId) || LevelSolved()) {
             return;
         }
         MoveUnder(m_parent.get());
@@ -108,12 +108,11 @@ public:
     }
 
     void OnEndDrag(PointerEventData& e) override {
-        if (e.pointerId != finger) {
+        if (!ReleaseFinger(e.pointerId)) {
             return;
         }
-        finger = -1;
         MoveUnder(d_parent.get());
-        if (Done() || triggerName != "Ture") {
+        if (LevelSolved() || triggerName != "Ture") {
             return;  // anywhere else the needle stays where it was let go
         }
         element()->SetPosition(initPosition);
@@ -128,7 +127,7 @@ public:
     }
 
     void OnTriggerEnter2D(TriggerArea& other) override {
-        if (Done() || !Touchable(other)) {
+        if (LevelSolved() || !Touchable(other)) {
             return;
         }
         triggerName = other.element()->Name();
@@ -138,7 +137,7 @@ public:
     }
 
     void OnTriggerStay2D(TriggerArea& other) override {
-        if (!Done() && Touchable(other)) {
+        if (!LevelSolved() && Touchable(other)) {
             triggerName = other.element()->Name();
         }
     }
@@ -147,13 +146,7 @@ private:
     ComponentRef<Image> ture, angry, fake, burst;
     ComponentRef<Text> tureText, fakeText;
     ComponentRef<Animator> burstAnimation;
-    int finger = -1;
 
-    Level* TheLevel() const { return element()->GetComponentInParent<Level>(); }
-    bool Done() const {
-        const Level* level = TheLevel();
-        return level && level->Solved();
-    }
     static bool Touchable(const TriggerArea& other) {
         return other.element() && !other.element()->IsDestroyed();
     }
@@ -164,12 +157,6 @@ private:
         }
         if (Text* t = fakeText.get()) {
             t->SetText(Tool::GetLanguageStr(kFakeText));
-        }
-    }
-
-    void MoveUnder(Element* parent) {
-        if (parent && element()->Parent() != parent) {
-            element()->SetParent(parent, true);
         }
     }
 

@@ -28,10 +28,11 @@
 #include "engine/TriggerArea.h"
 #include "engine/Tween.h"
 #include "levels/toolkit/Level.h"
+#include "levels/toolkit/LevelComponent.h"
 
 namespace tw {
 
-class Level5 final : public Component,
+class Level5 final : public LevelComponent,
                      public IBeginDragHandler,
                      public IDragHandler,
                      public IEndDragHandler,
@@ -88,10 +89,9 @@ public:
     }
 
     void OnBeginDrag(PointerEventData& e) override {
-        if (finger >= 0 || Done()) {
+        if (LevelSolved() || !ClaimFinger(e.pointerId)) {
             return;
         }
-        finger = e.pointerId;
         shadowGoing = false;
         if (AudioManager* audio = AudioManager::Instance()) {
             audio->PlayAudio(SoundsEffect::SheepCall);
@@ -103,7 +103,7 @@ public:
     }
 
     void OnDrag(PointerEventData& e) override {
-        if (e.pointerId != finger || Done()) {
+        if (!Holds(e.pointerId) || LevelSolved()) {
             return;
         }
         MoveUnder(m_parent.get());
@@ -115,15 +115,14 @@ public:
     }
 
     void OnEndDrag(PointerEventData& e) override {
-        if (e.pointerId != finger) {
+        if (!ReleaseFinger(e.pointerId)) {
             return;
         }
-        finger = -1;
         MoveUnder(home.get());
         if (Level5* other = Other()) {
             other->SetEnabled(true);
         }
-        if (Done()) {
+        if (LevelSolved()) {
             return;
         }
         if (status) {
@@ -152,23 +151,12 @@ public:
         status = !fires.empty();
     }
 
-    void OnDisable() override {
-        // A sheep switched off while the other is held cannot be holding a finger.
-        finger = -1;
-    }
-
 private:
     ComponentRef<Image> grillImage, shadow1, shadow2;
     ElementRef home;
     std::vector<ComponentRef<TriggerArea>> fires;
-    int finger = -1;
     bool shadowGoing = false;
 
-    Level* TheLevel() const { return element()->GetComponentInParent<Level>(); }
-    bool Done() const {
-        const Level* level = TheLevel();
-        return level && level->Solved();
-    }
     bool IsSheep1() const { return element()->Name().find("Sheep1") != std::string::npos; }
     Element* OtherSheep() const { return IsSheep1() ? sheep2.get() : sheep1.get(); }
     Level5* Other() const {
@@ -180,12 +168,6 @@ private:
     bool IsFire(const TriggerArea& other) const {
         const Element* e = other.element();
         return e && !e->IsDestroyed() && e != sheep1.get() && e != sheep2.get();
-    }
-
-    void MoveUnder(Element* parent) {
-        if (parent && element()->Parent() != parent) {
-            element()->SetParent(parent, true);
-        }
     }
 
     static void Fade(Image* image, float alpha) {

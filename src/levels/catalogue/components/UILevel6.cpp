@@ -18,10 +18,11 @@
 #include "engine/Image.h"
 #include "engine/Tween.h"
 #include "levels/toolkit/Level.h"
+#include "levels/toolkit/LevelComponent.h"
 
 namespace tw {
 
-class Level6 final : public Component,
+class Level6 final : public LevelComponent,
                      public IBeginDragHandler,
                      public IDragHandler,
                      public IEndDragHandler {
@@ -62,10 +63,9 @@ public:
     }
 
     void OnBeginDrag(PointerEventData& e) override {
-        if (finger >= 0 || Done()) {
+        if (LevelSolved() || !ClaimFinger(e.pointerId)) {
             return;
         }
-        finger = e.pointerId;
         startPosition = element()->Position();
         if (!IsTool(element())) {
             return;  // a tool of another name locks nothing
@@ -78,7 +78,7 @@ public:
     }
 
     void OnDrag(PointerEventData& e) override {
-        if (e.pointerId != finger || Done()) {
+        if (!Holds(e.pointerId) || LevelSolved()) {
             return;
         }
         MoveUnder(m_parent.get());
@@ -86,10 +86,9 @@ public:
     }
 
     void OnEndDrag(PointerEventData& e) override {
-        if (e.pointerId != finger) {
+        if (!ReleaseFinger(e.pointerId)) {
             return;
         }
-        finger = -1;
         for (Element* tool : Tools()) {
             SetRules(tool, true);
         }
@@ -113,17 +112,9 @@ public:
         Tweens::LocalMove(element(), kLockFallsTo, kFall);
     }
 
-    void OnDisable() override { finger = -1; }
-
 private:
     ElementRef home;
-    int finger = -1;
 
-    Level* TheLevel() const { return element()->GetComponentInParent<Level>(); }
-    bool Done() const {
-        const Level* level = TheLevel();
-        return level && level->Solved();
-    }
     std::array<Element*, 4> Tools() const {
         return {Hammer.get(), Saw.get(), Torch.get(), Cuffs.get()};
     }
@@ -134,11 +125,6 @@ private:
     static void SetRules(Element* tool, bool on) {
         if (Level6* rules = tool ? tool->GetComponent<Level6>() : nullptr) {
             rules->SetEnabled(on);
-        }
-    }
-    void MoveUnder(Element* parent) {
-        if (parent && element()->Parent() != parent) {
-            element()->SetParent(parent, true);
         }
     }
 };
