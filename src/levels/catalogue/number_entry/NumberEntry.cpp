@@ -199,37 +199,46 @@ std::optional<Vec3> MotionReader::Read(std::string_view who) {
 // Not a level: the pieces above serve the family's level files.
 TW_LEVEL_UNIT(NumberEntry) {}
 
-CountLevel::CountLevel(std::string boxPath, std::string_view answer)
+AnswerLevel::AnswerLevel(std::string boxPath, std::string_view answer, NumberBox::Kind kind)
     : Level(ScreenOptions{.openAnimation = false}),
       boxNum(this, std::move(boxPath)),
+      kind_(kind),
       answer_(answer) {}
 
-void CountLevel::OnCreateUI() {
+void AnswerLevel::OnCreateUI() {
     num_.Start();
     SetCaptions();
 }
 
-void CountLevel::Wire() {
+void AnswerLevel::Wire() {
     Listen(OnBus(EventName::OnLanguageChange), [this] { SetCaptions(); });
-    Key(*this, btnAdd.get(), [this] { add(); });
-    Key(*this, btnReduce.get(), [this] { reduce(); });
+    WireKeys();
     Key(*this, btnOK.get(), [this] { submit(); });
     Key(*this, btnClear.get(), [this] { clear(); });
 }
 
-void CountLevel::submit() {
-    const Vec3 at = boxNum.element()->Position();
+Vec3 AnswerLevel::MarkAt() const {
+    return boxNum.element()->Position();
+}
+
+void AnswerLevel::submit() {
+    const Vec3 at = MarkAt();
     if (num_.value() != answer_) {
         return Miss(at);
     }
-    OnRightCount();
+    OnRightAnswer();
     Solve(at);
     Pause();
 }
 
-void CountLevel::SetCaptions() {
+void AnswerLevel::SetCaptions() {
     SetCaption(submitText.get(), 322);
     SetCaption(clearText.get(), 323);
+}
+
+void CountLevel::WireKeys() {
+    Key(*this, btnAdd.get(), [this] { add(); });
+    Key(*this, btnReduce.get(), [this] { reduce(); });
 }
 
 }  // namespace tw

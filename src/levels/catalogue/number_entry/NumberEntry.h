@@ -13,13 +13,14 @@
 //   - SetCaption: a button caption from the language table.
 //   - MotionReader: the device acceleration of this frame, or nothing when the
 //     device gave a reading that is not a number (logged once per level).
-//   - CountLevel: a level that asks how many of something there are, answered
-//     with minus, plus and OK.
+//   - AnswerLevel: a level answered with a number in a box, OK and Clear;
+//     CountLevel is one whose number is set with minus and plus.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/Controls.h"
 #include "engine/Math.h"
@@ -97,39 +98,58 @@ private:
     bool reportedBadReading_ = false;
 };
 
-/// A level that asks for a count: the player sets the number in the box with minus
-/// and plus (from the layout's start value; minus stops at 0, plus has no limit) and
-/// confirms it with OK. The answer wins at the box; any other number is a wrong move
-/// there and stays in the box. Clear sets 0.
-class CountLevel : public Level {
+/// A level answered with a number typed or set in a box and confirmed with OK: the
+/// answer wins, any other number is a wrong move, and the box keeps what it holds
+/// either way. Clear sets the box back to 0 (a count) or empties it (digits). The keys
+/// that change the number are the level's own.
+class AnswerLevel : public Level {
 public:
     Part<Text> boxNum;
     Part<Text> submitText{this, "Content/OK/txtTIps"};
     Part<Text> clearText{this, "Content/Clear/txtTIps"};
-    Part<Button> btnReduce{this, "Content/btnReduce"};
-    Part<Button> btnAdd{this, "Content/btnAdd"};
     Part<Button> btnOK{this, "Content/OK"};
     Part<Button> btnClear{this, "Content/Clear"};
 
     void OnCreateUI() override;
     void Wire() override;
 
-    void add() { num_.Add(); }
-    void reduce() { num_.Reduce(); }
-    void clear() { num_.Set("0"); }
+    void clear() { num_.Set(kind_ == NumberBox::Kind::Count ? "0" : ""); }
     void submit();
 
 protected:
-    /// boxPath: the text of the number box; answer: the count that wins.
-    CountLevel(std::string boxPath, std::string_view answer);
-    /// What the level shows when the right count is confirmed, just before the success.
-    virtual void OnRightCount() {}
+    /// boxPath: the text of the number box; answer: the number that wins.
+    AnswerLevel(std::string boxPath, std::string_view answer, NumberBox::Kind kind);
+    /// Wires the keys that change the number.
+    virtual void WireKeys() = 0;
+    /// Where the right or wrong mark of a confirmation shows: at the box.
+    virtual Vec3 MarkAt() const;
+    /// What the level shows when the right answer is confirmed, just before the success.
+    virtual void OnRightAnswer() {}
+
+    NumberBox& num() { return num_; }
 
 private:
     void SetCaptions();
 
-    NumberBox num_{boxNum, NumberBox::Kind::Count};
+    NumberBox::Kind kind_;
+    NumberBox num_{boxNum, kind_};
     std::string_view answer_;
+};
+
+/// A level that asks for a count: the player sets the number with minus and plus (from
+/// the layout's start value; minus stops at 0, plus has no limit).
+class CountLevel : public AnswerLevel {
+public:
+    Part<Button> btnReduce{this, "Content/btnReduce"};
+    Part<Button> btnAdd{this, "Content/btnAdd"};
+
+    void add() { num().Add(); }
+    void reduce() { num().Reduce(); }
+
+protected:
+    CountLevel(std::string boxPath, std::string_view answer)
+        : AnswerLevel(std::move(boxPath), answer, NumberBox::Kind::Count) {}
+    void WireKeys() override;
 };
 
 }  // namespace tw

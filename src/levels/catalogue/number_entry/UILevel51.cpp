@@ -5,61 +5,30 @@
 // else is a wrong move there; the box keeps its digits either way and further
 // keys append to them. Clear empties the box.
 
-#include "data/EventManager.h"
-#include "data/EventName.h"
 #include "engine/Controls.h"
-#include "engine/Element.h"
-#include "engine/Text.h"
 #include "levels/catalogue/number_entry/NumberEntry.h"
-#include "levels/toolkit/Level.h"
 
 namespace tw {
 
-class UILevel51 final : public Level {
+class UILevel51 final : public AnswerLevel {
 public:
     TW_COMPONENT(UILevel51)
-    UILevel51() : Level(ScreenOptions{.openAnimation = false}) {}
+    UILevel51() : AnswerLevel("Content/Box/Text", "12", NumberBox::Kind::Digits) {}
 
-    Part<Text> boxNum{this, "Content/Box/Text"};
-    Part<Text> submitText{this, "Content/OK/txtTIps"};
-    Part<Text> clearText{this, "Content/Clear/txtTIps"};
     /// The digit keys: child i appends the digit i.
     PartList<Button> keys{this, "Content/Keys"};
-    Part<Button> btnOK{this, "Content/OK"};
-    Part<Button> btnClear{this, "Content/Clear"};
-    NumberBox num{boxNum, NumberBox::Kind::Digits};
-    static constexpr std::string_view kAnswer = "12";
+
+    void numbutton(int index) { num().Append(index); }
+
+private:
     static constexpr Vec3 kMarker{0, -300, 0};
 
-    void OnCreateUI() override {
-        num.Start();
-        SetCaptions();
-    }
-
-    void Wire() override {
-        Listen(OnBus(EventName::OnLanguageChange), [this] { SetCaptions(); });
+    void WireKeys() override {
         for (size_t digit = 0; digit < keys.size(); ++digit) {
             Key(*this, keys[digit], [this, digit] { numbutton(static_cast<int>(digit)); });
         }
-        Key(*this, btnOK.get(), [this] { submit(); });
-        Key(*this, btnClear.get(), [this] { clear(); });
     }
-
-    void numbutton(int index) { num.Append(index); }
-    void clear() { num.Set(""); }
-    void submit() {
-        if (num.value() != kAnswer) {
-            return Miss(kMarker);
-        }
-        Solve(kMarker);
-        Pause();
-    }
-
-private:
-    void SetCaptions() {
-        SetCaption(submitText.get(), 322);
-        SetCaption(clearText.get(), 323);
-    }
+    Vec3 MarkAt() const override { return kMarker; }
 };
 
 TW_LEVEL(UILevel51)

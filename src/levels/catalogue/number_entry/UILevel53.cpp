@@ -26,7 +26,7 @@ public:
 
 private:
     /// The rings of the back's holes pop up one after the other.
-    void OnRightCount() override {
+    void OnRightAnswer() override {
         Element* list = holeList.element();
         list->SetActive(true);
         for (size_t i = 0; i < list->ChildCount(); ++i) {
