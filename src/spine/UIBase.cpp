@@ -53,12 +53,17 @@ void UIBase::BindParts() {
         missingParts_.push_back(part->path() + ": " + missing);
     }
     if (!missingParts_.empty()) {
-        std::string all;
-        for (const auto& m : missingParts_) {
-            all += (all.empty() ? "" : "; ") + m;
-        }
-        spdlog::error("{}: the layout lacks what its rules need: {}", element()->Name(), all);
+        spdlog::error("{}: the layout lacks what its rules need: {}", element()->Name(),
+                      MissingPartsText());
     }
+}
+
+std::string UIBase::MissingPartsText() const {
+    std::string all;
+    for (const auto& m : missingParts_) {
+        all += (all.empty() ? "" : "; ") + m;
+    }
+    return all;
 }
 
 void UIBase::OnEnable() {

@@ -110,6 +110,8 @@ public:
     /// that misses a part runs none of its own hooks (its rules would reach nothing):
     /// only the base's traces, and whoever opened it replaces it.
     const std::vector<std::string>& MissingParts() const { return missingParts_; }
+    /// The missing parts in one line, "; " between them.
+    std::string MissingPartsText() const;
     bool Complete() const { return missingParts_.empty(); }
     /// Used by ScreenPartBase: parts register themselves with their screen.
     void AddPart(ScreenPartBase* part) { parts_.push_back(part); }

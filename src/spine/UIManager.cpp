@@ -420,11 +420,7 @@ Element* UIManager::BuildLevelScreen(const std::string& path, const std::string&
         return nullptr;
     }
     if (auto* ui = screen->GetComponent<UIBase>(); ui && !ui->Complete()) {
-        std::string missing;
-        for (const auto& m : ui->MissingParts()) {
-            missing += (missing.empty() ? "" : "; ") + m;
-        }
-        *error = path + " lacks " + missing;
+        *error = path + " lacks " + ui->MissingPartsText();
         Element::Destroy(screen);
         return nullptr;
     }
