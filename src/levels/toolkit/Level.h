@@ -73,9 +73,10 @@ public:
     }
     /// Puts e on target by copying target's local position (both share a parent).
     static void SnapLocal(Element* e, const Element* target);
-    /// Where a let-go element's centre may rest: on the screen, clear of the HUD bars
-    /// (world units, origin at the centre of the screen).
-    static constexpr float kReachX = 540, kReachTop = 760, kReachBottom = -700;
+    /// What a let-go element must stay within: the screen's sides, the lower edge of
+    /// the HUD's top bar and the upper edge of its bottom buttons (world units, origin
+    /// at the centre of the screen; a layout test holds them to the HUD's layout).
+    static constexpr float kReachX = 540, kReachTop = 750, kReachBottom = -585;
     /// Brings e back within that reach, its whole size inside, when it was let go
     /// beyond it; an element too big for the reach sits in its middle.
     static void KeepInReach(Element* e);

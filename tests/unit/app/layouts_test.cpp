@@ -20,6 +20,7 @@
 #include "engine/sdl/MeshGraphic.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Sprites.h"
+#include "levels/toolkit/Level.h"
 #include "spine/GameContext.h"
 #include "spine/UIBase.h"
 
@@ -362,6 +363,28 @@ TEST(ShippedLayouts, MutatedCopiesEitherBuildOrFailWithAnErrorNamingTheFile) {
 
 // A level screen's rules name the elements they need (its parts); a layout that
 // lacks one fails here with the file and what is missing, not in a player's hands.
+// A level keeps what the player let go where the finger can take it again: the
+// toolkit's reach must end where the HUD's bars begin, as the HUD layout has them.
+TEST(ShippedLayouts, TheLevelsReachEndsWhereTheHudBarsBegin) {
+    tw::Engine engine;
+    tw::RegisterCoreComponents();
+    tw::RegisterGameComponents();
+    tw::RegisterRuntimeComponents();
+    std::string error;
+    tw::Element* hud = tw::Layouts::Instantiate("Prefabs/UI/UIMain", engine.Root(), &error);
+    ASSERT_NE(hud, nullptr) << error;
+    const tw::Element* top = hud->Find("BG/Top");
+    const tw::Element* bottom = hud->Find("BG/Bottom");
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(tw::Level::kReachTop, top->Position().y - top->Size().y / 2)
+        << "the top bar's lower edge";
+    EXPECT_EQ(tw::Level::kReachBottom, bottom->Position().y + bottom->Size().y / 2)
+        << "the upper edge of the bottom buttons";
+    EXPECT_EQ(tw::Level::kReachX, hud->Size().x / 2) << "the screen's side";
+    tw::Element::Destroy(hud);
+}
+
 TEST(ShippedLayouts, EveryLevelLayoutHasEveryPartItsRulesNeed) {
     tw::Engine engine;
     tw::RegisterCoreComponents();

@@ -476,7 +476,7 @@ TEST_F(Level16, AHoldThatDragsHimCountsAndHeStaysWhereHeIsLetGo) {
 
 TEST_F(Level16, HeIsNeverLetGoOutOfReach) {
     DragTo(Him(), {-360, 950});  // he would ride 150 above the top of the screen
-    EXPECT_EQ(Him(), Vec2(-360, 760 - 210)) << "his top stays below the HUD bar";
+    EXPECT_EQ(Him(), Vec2(-360, 750 - 210)) << "his top stays below the HUD bar";
     Down(Him());
     Seconds(0.6f);
     Up(Him());
@@ -544,12 +544,12 @@ TEST_F(Level17, MoneyLetGoOutOfReachIsKeptWhereTheFingerCanTakeItAgain) {
         Vec2 kept;
     };
     // The note is 150 x 100; it must rest on the screen between the HUD bars
-    // (y 760 at the top, -700 at the bottom).
+    // (y 750 at the top, -585 at the bottom, where the HUD's buttons begin).
     const Case cases[] = {
-        {"past the top of the screen", {300, 900}, {300, 710}},
-        {"under the bottom bar", {-100, -950}, {-100, -650}},
+        {"past the top of the screen", {300, 900}, {300, 700}},
+        {"under the bottom bar", {-100, -950}, {-100, -535}},
         {"beyond the right edge", {800, 0}, {465, 150}},
-        {"far off the screen", {-100000, -100000}, {-465, -650}},
+        {"far off the screen", {-100000, -100000}, {-465, -535}},
     };
     for (const Case& c : cases) {
         Reopen();

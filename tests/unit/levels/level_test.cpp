@@ -38,8 +38,8 @@ TEST(KeepInReach, BringsALetGoElementBackWhollyInsideTheReach) {
     const Case cases[] = {
         {{100, 200, 0}, {100, 100}, {100, 200, 0}},      // inside: stays
         {{540, 0, 0}, {100, 100}, {490, 0, 0}},          // past the right edge
-        {{-600, -900, 0}, {200, 100}, {-440, -650, 0}},  // off the bottom left corner
-        {{0, 760, 0}, {10, 40}, {0, 740, 0}},            // under the top bar
+        {{-600, -900, 0}, {200, 100}, {-440, -535, 0}},  // off the bottom left corner
+        {{0, 760, 0}, {10, 40}, {0, 730, 0}},            // under the top bar
         {{300, 0, 0}, {1200, 100}, {0, 0, 0}},           // wider than the reach: middle
     };
     for (const Case& c : cases) {
