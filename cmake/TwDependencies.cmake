@@ -1,4 +1,9 @@
-# Every third-party library comes from Debian's -dev packages (scripts/setup).
+# Every third-party library comes from Debian's -dev packages (scripts/setup);
+# a phone build brings its own (TwAndroidDependencies.cmake).
+if(ANDROID)
+  include(TwAndroidDependencies)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
 namespace tw {
 
@@ -19,7 +22,48 @@ std::vector<std::string>& Roots() {
     }();
     return roots;
 }
+
+std::mutex& PackageMutex() {
+    static std::mutex m;
+    return m;
+}
+
+Files::PackageReader& Package() {
+    static Files::PackageReader reader;
+    return reader;
+}
+
+/// "package:/a/b" -> "a/b"; false for a path outside the package.
+bool PackedPath(const std::string& path, std::string* packed) {
+    const std::string_view root = Files::kPackageRoot;
+    if (path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
+        path[root.size()] != '/')
+        return false;
+    *packed = path.substr(root.size() + 1);
+    return true;
+}
+
+/// Appends a path opened for the first time to $TW_ASSET_LOG.
+void LogOpened(const std::string& path) {
+    static const char* log = std::getenv("TW_ASSET_LOG");
+    if (!log || !*log)
+        return;
+    static std::mutex m;
+    static std::set<std::string> seen;
+    std::lock_guard lock(m);
+    if (!seen.insert(path).second)
+        return;
+    if (std::FILE* f = std::fopen(log, "a")) {
+        std::fprintf(f, "%s\n", path.c_str());
+        std::fclose(f);
+    }
+}
 }  // namespace
+
+void Files::SetPackage(PackageReader reader) {
+    std::lock_guard lock(PackageMutex());
+    Package() = std::move(reader);
+}
 
 void Files::SetAssetRoots(std::vector<std::string> roots) {
     Roots() = std::move(roots);
@@ -38,8 +82,30 @@ void Files::AddAssetRootFront(const std::string& root) {
     r.insert(r.begin(), root);
 }
 
+SDL_RWops* Files::OpenRead(const std::string& path) {
+    SDL_RWops* rw = nullptr;
+    std::string packed;
+    if (PackedPath(path, &packed)) {
+        PackageReader reader;
+        {
+            std::lock_guard lock(PackageMutex());
+            reader = Package();
+        }
+        if (!reader) {
+            SDL_SetError("no app package to read %s from", packed.c_str());
+            return nullptr;
+        }
+        rw = reader(packed);
+    } else {
+        rw = SDL_RWFromFile(path.c_str(), "rb");
+    }
+    if (rw)
+        LogOpened(path);
+    return rw;
+}
+
 bool Files::ReadFile(const std::string& path, std::string* out, std::string* error) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_RWops* rw = OpenRead(path);
     if (!rw) {
         if (error)
             *error = "cannot open " + path + ": " + SDL_GetError();
@@ -71,7 +137,7 @@ std::string Files::ResolveAsset(const std::string& relPath) {
         return "";  // assets never climb out
     for (auto& root : Roots()) {
         std::string full = root + "/" + relPath;
-        if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
+        if (SDL_RWops* rw = OpenRead(full)) {
             SDL_RWclose(rw);
             return full;
         }

@@ -4,10 +4,9 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "data/Assets.h"
+#include "engine/Files.h"
 #include "net/Signing.h"
 
 namespace tw {
@@ -143,15 +142,15 @@ bool Config::Valid(std::string* why) const {
 }
 
 bool Config::LoadFile(const std::string& path, Config& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Through the engine's file layer, which also reads a phone's app package.
+    std::string bytes;
+    std::string readError;
+    if (!Files::ReadFile(path, &bytes, &readError)) {
         error = "cannot open " + path;
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     std::string parseError;
-    Json::Value doc = ParseLenientJson(buffer.str(), &parseError);
+    Json::Value doc = ParseLenientJson(bytes, &parseError);
     if (!doc.isObject()) {
         error = path + " is not a JSON object";
         return false;

@@ -46,7 +46,8 @@ Vec2 DebugDraw::MeasureText(const std::string& text, int size) {
         std::string file = Files::ResolveAsset(sdl::FontFile(sdl::FontFace::SC));
         if (file.empty())
             return {};
-        font = TTF_OpenFont(file.c_str(), size);
+        if (SDL_RWops* rw = Files::OpenRead(file))
+            font = TTF_OpenFontRW(rw, 1, size);
         if (!font)
             return {};
     }

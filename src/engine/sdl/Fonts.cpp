@@ -156,8 +156,11 @@ TTF_Font* TextCache::Font(FontFace face, int pixelSize) {
         return it->second;
     TTF_Font* font = nullptr;
     std::string file = Files::ResolveAsset(FontFile(face));
-    if (!file.empty())
-        font = TTF_OpenFont(file.c_str(), pixelSize);
+    // Through the file layer, so a phone reads the font from its app package.
+    if (!file.empty()) {
+        if (SDL_RWops* rw = Files::OpenRead(file))
+            font = TTF_OpenFontRW(rw, 1, pixelSize);
+    }
     if (!font) {
         if (!reportedMissing_) {
             spdlog::error("text: font {} cannot be opened{}; texts are not drawn", FontFile(face),
