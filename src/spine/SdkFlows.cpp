@@ -13,6 +13,8 @@
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "sdk/OrvenaApp.h"
+#include "spine/UIManager.h"
+#include "spine/UIName.h"
 
 namespace OrvenaSDK {
 
@@ -171,7 +173,19 @@ void SdkFlows::OnApplicationFocus() {
 
 bool SdkFlows::ShowInterstitial(bool isVip, const std::string& eventName,
                                 const std::string& value) {
-    if (isVip || !OrvenaApp::InterstitialIsReady()) {
+    if (isVip) {
+        return false;
+    }
+    // Never over a screen that sells: the player is about to pay there.
+    if (tw::UIManager* manager = tw::UIManager::Instance()) {
+        for (std::string_view selling : {tw::UIName::UIVip, tw::UIName::UIShop}) {
+            if (manager->GetUIActive(std::string(selling))) {
+                spdlog::info("interstitial: {} is open; none shows over it", selling);
+                return false;
+            }
+        }
+    }
+    if (!OrvenaApp::InterstitialIsReady()) {
         return false;
     }
     OrvenaApp::CustomEvent(eventName, value);

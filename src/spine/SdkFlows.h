@@ -61,8 +61,9 @@ public:
     /// and one that gave no reward gives the music back (the controller calls this).
     static void OnApplicationFocus();
 
-    /// An interstitial for a non-VIP player when one is ready: sends eventName/value, stops
-    /// the music, and on close posts the music back on. False when nothing was shown.
+    /// An interstitial for a non-VIP player when one is ready and neither the VIP offer nor
+    /// the store is open: sends eventName/value, stops the music, and on close posts the
+    /// music back on. False when nothing was shown.
     static bool ShowInterstitial(bool isVip, const std::string& eventName,
                                  const std::string& value);
 
