@@ -204,7 +204,7 @@ Order SdkFlows::Purchase(const std::string& productId, std::function<void()> cre
     order.devOrderCode = OrvenaApp::GenerateOrderNo();
     order.devParams = "";
     // An order credits once, however often the SDK confirms it, and ends once: at its
-    // confirmation or its error, whichever comes first.
+    // first answer of any kind (its confirmation, one for another product, an error).
     auto credited = std::make_shared<std::atomic<bool>>(false);
     auto endedOnce = std::make_shared<std::atomic<bool>>(false);
     auto end = [endedOnce, ended] {
@@ -216,8 +216,11 @@ Order SdkFlows::Purchase(const std::string& productId, std::function<void()> cre
         [ordered = order.productId, credit = std::move(credit), credited, end](
             std::string /*orderCode*/, std::string paidProduct) {
             if (paidProduct != ordered) {
+                // Nothing of this order was paid for: it is over all the same, so the button
+                // that holds it buys again.
                 spdlog::warn("purchase: confirmation for {} ignored (this order is for {})",
                              paidProduct, ordered);
+                tw::EventManager::Dispatch(end);
                 return;
             }
             if (credited->exchange(true)) {
