@@ -89,7 +89,7 @@ TEST_F(PurchaseAnswers, AStorePackIsCreditedOnceAndItsButtonBuysAgain) {
         expected += 500.0 * answers.credited;
         EXPECT_EQ(record().brainPower.Get(), expected);
         EXPECT_TRUE(buy->interactable) << "the order is over";
-        EXPECT_EQ(CountTraced("toast \"Topup Successfully\" 1"), static_cast<int>(expected / 500));
+        EXPECT_EQ(CountTraced("toast \"Top-up successful!\" 1"), static_cast<int>(expected / 500));
     }
     EXPECT_EQ(paying->sheets.size(), std::size(kAnswers)) << "each order started at the tap";
 }

@@ -98,7 +98,7 @@ TEST_F(Settings, OpeningShowsTheRecordInItsLanguageAndChangesNothing) {
     UISetting* screen = OpenSettings();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->txtTitle->GetText(), "설정") << "no language event was needed";
-    EXPECT_EQ(screen->txtMusicOff->GetText(), "떨어져서");
+    EXPECT_EQ(screen->txtMusicOff->GetText(), "끄기");
     EXPECT_EQ(screen->dropdownLanguage->value(), 6);
     EXPECT_EQ(screen->dropdownLanguage->options.size(), 8u);
     EXPECT_FALSE(screen->toggleMusic->isOn);
@@ -118,11 +118,11 @@ TEST_F(Settings, PickingALanguageWritesItAndReTextsTheScreenAtOnce) {
     EXPECT_EQ(sdk->events, std::vector<std::string>{"Language RU_TEST"});
     EXPECT_EQ(CountTraced("record-saved"), saves + 1);
     EXPECT_EQ(screen->txtTitle->GetText(), "НАСТРОЙКИ");
-    EXPECT_EQ(screen->txtSoundOff->GetText(), "ВЫКЛЮЧЕННЫЙ");
+    EXPECT_EQ(screen->txtSoundOff->GetText(), "ВЫКЛ");
     EXPECT_EQ(screen->dropdownLanguage->options[0], "简体中文");
-    EXPECT_EQ(screen->dropdownLanguage->options[4], "русский-TEST");
+    EXPECT_EQ(screen->dropdownLanguage->options[4], "Русский");
     auto* caption = screen->element()->Find("BG/dropdownLanguage/Label")->GetComponent<Text>();
-    EXPECT_EQ(caption->GetText(), "русский-TEST");
+    EXPECT_EQ(caption->GetText(), "Русский");
 
     screen->dropdownLanguage->SetValue(4);
     EXPECT_EQ(sdk->events.size(), 1u) << "the language already chosen is no pick";
