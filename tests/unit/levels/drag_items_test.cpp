@@ -836,6 +836,34 @@ TEST_F(Level38, TheRedDressIsOffTheScreenUntilTheRailSlides) {
     EXPECT_LT(std::fabs(At(red).x), 540 - red->Size().x / 2);
 }
 
+// The arrow on the rail's bar slides the rail on one garment a tap, up to the rail's end,
+// and goes once the end is in; it sits clear of every garment.
+TEST_F(Level38, TheArrowSlidesTheRailOnAndGoesOnceItsEndIsIn) {
+    Element* arrow = Find("Content/Scroll View/btnMore");
+    ASSERT_NE(arrow, nullptr);
+    Element* red = Dress(3);
+    const float redStart = At(red).x;
+    for (size_t id = 0; id < 5; ++id) {
+        const Vec2 d = At(arrow) - At(Dress(id));
+        EXPECT_TRUE(std::fabs(d.x) > (arrow->Size().x + Dress(id)->Size().x) / 2 ||
+                    std::fabs(d.y) > (arrow->Size().y + Dress(id)->Size().y) / 2)
+            << "the arrow covers garment " << id;
+    }
+    Down(At(arrow));
+    Up(At(arrow));
+    Frames(30);
+    EXPECT_NEAR(At(red).x, redStart - 310, 0.5f);
+    EXPECT_TRUE(arrow->ActiveSelf());
+    Down(At(arrow));
+    Up(At(arrow));
+    Frames(30);
+    EXPECT_NEAR(At(red).x, redStart - 500, 0.5f) << "no further than the rail's end";
+    EXPECT_LT(std::fabs(At(red).x), 540 - red->Size().x / 2);
+    EXPECT_FALSE(arrow->ActiveSelf()) << "nothing more to bring in";
+    DropItem(red, Her());
+    EXPECT_EQ(Corrects(), 1);
+}
+
 TEST_F(Level38, AGarmentCountsOnlyWithinItsBoxOnHer) {
     struct Case {
         Vec2 offset;
