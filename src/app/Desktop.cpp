@@ -269,7 +269,7 @@ int RunDesktop(const AppOptions& options) {
             player = std::make_unique<ScriptPlayer>();
             if (!player->Load(options.script, &error)) {
                 spdlog::error("tinkerwit: {}", error);
-                status = 1;
+                status = 2;  // as for a bad script line
                 ok = false;
             } else {
                 ConnectScript(*player, engine, layoutRoot);

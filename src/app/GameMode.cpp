@@ -55,14 +55,20 @@ void DriveStandIn(Engine& engine) {
         return;
     }
     gHookedEngine = &engine;
+    // The stand-in's advertisements count down in the frame's own time: the game's stands
+    // still while one shows, as a phone's does while the game is in the background.
     engine.afterStep.push_back([&engine] {
         if (!gDrivesStandIn) {
             return;
         }
         if (auto standIn = OrvenaSDK::DesktopStandIn()) {
-            standIn->Update(engine.DeltaTime());
+            standIn->Update(engine.FrameTime());
         }
     });
+    engine.holdGameTime = [] {
+        auto standIn = OrvenaSDK::DesktopStandIn();
+        return gDrivesStandIn && standIn && standIn->FullScreenAdShowing();
+    };
 }
 
 /// "1,6,5" → positions 1, 2, 3; false with a reason on anything else.
@@ -355,6 +361,16 @@ bool GameScriptCommand(const std::vector<std::string>& words, std::string* error
             level->Solve({0, -300, 0});
         } else {
             level->Miss({0, 0, 0});
+        }
+        return true;
+    }
+    if (command == "focus") {
+        if (words.size() != 2 || (words[1] != "0" && words[1] != "1")) {
+            *error = "usage: focus 0|1";
+            return false;
+        }
+        if (UIManager* ui = UIManager::Instance()) {
+            ui->OnApplicationFocus(words[1] == "1");
         }
         return true;
     }

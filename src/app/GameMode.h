@@ -30,6 +30,9 @@
 //                  the record's language becomes N and OnLanguageChange goes out
 //         solve | miss
 //                  the open level reports a right move at (0, -300) or a wrong one at (0, 0)
+//         focus 0|1
+//                  the game loses (0) or regains (1) the focus, as when another app or an
+//                  SDK screen comes to the front of a phone and goes again
 //         sdk ...  goes to the SDK stand-in when the game mode installed it (see
 //                  sdk/DesktopSdk.h: attribution ADID ORGANIC NETWORK, reward, close, ...);
 //                  the game mode then also steps the stand-in once per frame

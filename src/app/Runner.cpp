@@ -138,6 +138,14 @@ int RunHeadless(const AppOptions& options) {
     FollowGameLanguage();
 
     std::string error;
+    // The script is read before anything is built: a file that cannot be read is a bad
+    // script, with nothing started that would need tearing down.
+    ScriptPlayer player;
+    if (!options.script.empty() && !player.Load(options.script, &error)) {
+        std::cerr << "tinkerwit: " << error << "\n";
+        Trace::SetSink({});
+        return 2;
+    }
     Element* layoutRoot = nullptr;
     if (!BuildScene(engine, options, &layoutRoot, &error)) {
         std::cerr << "tinkerwit: " << error << "\n";
@@ -150,12 +158,6 @@ int RunHeadless(const AppOptions& options) {
     int status = 0;
     constexpr float kFrame = 1.0f / 60.0f;
     if (!options.script.empty()) {
-        ScriptPlayer player;
-        if (!player.Load(options.script, &error)) {
-            std::cerr << "tinkerwit: " << error << "\n";
-            Trace::SetSink({});
-            return 1;
-        }
         ConnectScript(player, engine, layoutRoot);
         while (player.Step(engine)) engine.Step(kFrame);
         if (player.failed()) {

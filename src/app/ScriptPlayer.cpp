@@ -1,8 +1,11 @@
 #include "app/ScriptPlayer.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -293,13 +296,23 @@ private:
 }  // namespace
 
 bool ScriptPlayer::Load(const std::string& path, std::string* error) {
+    // A folder opens as a stream that reads as empty: it would play as a script of no lines.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *error = "cannot read script " + path + ": it is a folder";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        *error = "cannot read script " + path;
+        *error = "cannot read script " + path + ": " + std::strerror(errno);
         return false;
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) {
+        *error = "cannot read script " + path + ": a read failed";
+        return false;
+    }
     return LoadText(ss.str(), error);
 }
 

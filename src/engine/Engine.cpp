@@ -67,13 +67,31 @@ void Engine::ForgetElement(Element* e) {
 
 void Engine::Step(float dt) {
     ++frame_;
+    frameTime_ = dt;
+    held_ = holdGameTime && holdGameTime();
+    if (held_) {
+        StepHeld(dt);
+        return;
+    }
     dt_ = dt * timeScale;
     time_ += dt_;
     events_->Process(input_.BeginFrame(), input_);
-    RunComponents(dt_);
+    RunComponents(root_.get(), dt_);
     triggers_->Step();
     tweens_->Step(dt_);
     routines_->Step(dt_);
+    for (auto& f : afterStep) f();
+    graveyard_.clear();
+}
+
+void Engine::StepHeld(float dt) {
+    dt_ = 0;
+    std::vector<PointerInput> frameInput = input_.BeginFrame();
+    if (Element* front = foreground.get(); front && front->ActiveInHierarchy()) {
+        // The advertisement's screen lies in front of everything: the hit test finds it.
+        events_->Process(frameInput, input_);
+        RunComponents(front, dt);
+    }
     for (auto& f : afterStep) f();
     graveyard_.clear();
 }
@@ -97,7 +115,21 @@ std::vector<std::string> Engine::StageNames(FrameStage at) const {
     return names;
 }
 
-void Engine::RunStages(FrameStage at, float dt) {
+namespace {
+
+/// e is `from` or lies under it.
+bool Within(const Element* e, const Element* from) {
+    for (; e; e = e->Parent()) {
+        if (e == from) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void Engine::RunStages(FrameStage at, Element* from, float dt) {
     // By index: a stage may add another (it runs from the next frame on).
     const size_t n = stages_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -105,7 +137,7 @@ void Engine::RunStages(FrameStage at, float dt) {
             continue;
         }
         Component* owner = stages_[i].owner.get();
-        if (owner && owner->started_ && owner->live_) {
+        if (owner && owner->started_ && owner->live_ && Within(owner->element(), from)) {
             auto fn = stages_[i].fn;  // a copy: the step may add stages
             fn(dt);
         }
@@ -113,14 +145,14 @@ void Engine::RunStages(FrameStage at, float dt) {
     std::erase_if(stages_, [](const Stage& s) { return !s.owner; });
 }
 
-void Engine::RunComponents(float dt) {
+void Engine::RunComponents(Element* from, float dt) {
     // Collect first: Update may create, destroy or move elements. New
     // components start next frame; destroyed ones are skipped (they stay
     // allocated in the graveyard until the end of this step).
     scratch_.clear();
     auto& stack = walk_;
     stack.clear();
-    stack.push_back(root_.get());
+    stack.push_back(from);
     while (!stack.empty()) {
         Element* e = stack.back();
         stack.pop_back();
@@ -139,13 +171,13 @@ void Engine::RunComponents(float dt) {
             c->Start();
         }
     }
-    RunStages(FrameStage::AfterStart, dt);
+    RunStages(FrameStage::AfterStart, from, dt);
     for (Component* c : scratch_) {
         if (c->started_ && c->live_) {
             c->Update(dt);
         }
     }
-    RunStages(FrameStage::AfterUpdate, dt);
+    RunStages(FrameStage::AfterUpdate, from, dt);
 }
 
 }  // namespace tw

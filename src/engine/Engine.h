@@ -13,6 +13,14 @@
 //   9. the freeing of elements destroyed during the frame.
 // A stage belongs to a component: it runs while that component has started and
 // is active and enabled, and ends with it.
+//
+// While `holdGameTime` says so the game is in the background, as a phone's game
+// is while a full-screen advertisement shows: a frame step advances no game
+// time and runs nothing of the scene (no Start, Update, stage, trigger, tween or
+// routine) except the subtree of `foreground`, the advertisement's own screen
+// where there is one, which gets the frame's time and the frame's input. With no
+// foreground the input of a held frame is dropped, as the advertisement takes it.
+// The afterStep hooks run on every frame.
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +30,7 @@
 #include <vector>
 
 #include "engine/Element.h"
+#include "engine/Fields.h"
 #include "engine/Input.h"
 
 namespace tw {
@@ -69,8 +78,16 @@ public:
     /// Game time in seconds since start.
     double Time() const { return time_; }
     float DeltaTime() const { return dt_; }
+    /// The time of the frame as given to Step, whether or not the game time moved.
+    float FrameTime() const { return frameTime_; }
     /// Scales dt for tweens, routines and Update (0 pauses the game).
     float timeScale = 1;
+    /// Asked at the start of every frame step: true holds the game time (see above).
+    std::function<bool()> holdGameTime;
+    /// What still runs while the game time is held.
+    ElementRef foreground;
+    /// Whether the last frame step held the game time.
+    bool GameTimeHeld() const { return held_; }
 
     Tweens& tweens() { return *tweens_; }
     Routines& routines() { return *routines_; }
@@ -101,8 +118,11 @@ private:
         ComponentRef<Component> owner;
         std::function<void(float)> fn;
     };
-    void RunComponents(float dt);
-    void RunStages(FrameStage at, float dt);
+    void RunComponents(Element* from, float dt);
+    /// The frame step of a held frame (see above).
+    void StepHeld(float dt);
+    /// The stages of owners within `from`'s subtree.
+    void RunStages(FrameStage at, Element* from, float dt);
 
     std::vector<Stage> stages_;
 
@@ -116,6 +136,8 @@ private:
     int64_t frame_ = 0;
     double time_ = 0;
     float dt_ = 1.0f / 60.0f;
+    float frameTime_ = 1.0f / 60.0f;
+    bool held_ = false;
     std::vector<std::shared_ptr<Element>> graveyard_;
     std::vector<Component*> scratch_;  // reused every frame: no allocation per step
     std::vector<Element*> walk_;

@@ -21,7 +21,7 @@ namespace tw {
 class Button;
 struct Class_PricingTable;
 
-/// Language text "Topup Successfully".
+/// Language text "Top-up successful!".
 inline constexpr double kTopupSuccessText = 333;
 
 /// A pack was paid for: its brain power is added and written, the toast says so and

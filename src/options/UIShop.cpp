@@ -22,6 +22,7 @@ namespace {
 
 constexpr double kShopTitleText = 265;
 constexpr double kBecomeVipText = 266;
+constexpr double kNoAdsText = 345;
 constexpr const char* kGrid = "BG/Scroll View/Viewport/trsGrid";
 
 }  // namespace
@@ -50,10 +51,6 @@ void UIShop::OnCreateUI() {
 void UIShop::OnOpenUI() {
     OnPlayerDataChange();
     SetTexts();
-    if (txtVIP) {
-        const Class_PricingTable* vip = PricingTable::Find(PricingTable::kVipId);
-        txtVIP->SetText(vip ? vip->Name : std::string());
-    }
     RefreshVipButton();
     OrvenaSDK::OrvenaApp::CustomEvent(OrvenaSDK::SDKCustomEventName::OpenShopBuyBrainCoin, "1");
 }
@@ -120,6 +117,10 @@ void UIShop::SetTexts() {
     }
     if (txtBecomeVip) {
         txtBecomeVip->SetText(Tool::GetLanguageStr(kBecomeVipText));
+    }
+    // The VIP product's name ("NO ADS") in the player's language.
+    if (txtVIP) {
+        txtVIP->SetText(Tool::GetLanguageStr(kNoAdsText));
     }
 }
 

@@ -138,6 +138,12 @@ void UILevelPass::Tick(float dt) {
     if (cdTime <= 0 || closing_) {
         return;
     }
+    // The countdown waits while another screen (the VIP offer, the rating dialog, the
+    // store) is over this one: the player is busy there, and leaving now would put the
+    // next level and perhaps an interstitial over what they are looking at.
+    if (UIManager* manager = UIManager::Instance(); manager && manager->IsCovered(Name())) {
+        return;
+    }
     singleSecond -= dt;
     if (singleSecond > 0) {
         return;

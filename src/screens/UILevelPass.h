@@ -11,8 +11,8 @@
 // Guarantees:
 //   - leaving runs once per showing, even when the next button and the end of
 //     the countdown fall in one frame;
-//   - the countdown advances with the frame time and goes on while the rating
-//     dialog or the VIP offer is open above the screen;
+//   - the countdown advances with the frame time and waits while another screen
+//     (the rating dialog, the VIP offer, the store) is open above this one;
 //   - the interstitial draw for positions 3 to 9 uses the game's seedable
 //     random source, so a replay draws the same;
 //   - the rating dialog comes 0.3 s after the screen opened, only while it is

@@ -152,7 +152,8 @@ void UIMain::SetLevelTexts() {
         return;
     }
     if (txtLevel) {
-        txtLevel->SetText(Tool::GetLanguageStr(1) + Tool::PlainNumber(position));
+        // "Level 12", as level selection writes it.
+        txtLevel->SetText(Tool::GetLanguageStr(1) + " " + Tool::PlainNumber(position));
     }
     const Class_AllLevelConfig* row = ScreenParts::RowOfPosition(position);
     if (txtLevelName && row) {

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "audio/AudioManager.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/EventName.h"
@@ -9,6 +10,7 @@
 #include "engine/Controls.h"
 #include "engine/Element.h"
 #include "engine/Text.h"
+#include "engine/Tween.h"
 #include "screens/ScreenParts.h"
 #include "screens/UIMain.h"
 #include "spine/SdkFlows.h"
@@ -179,6 +181,22 @@ void UIStageList::Pick(double position) {
     }
 }
 
+void UIStageList::ShowLocked(size_t slot) {
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlayAudio(SoundsEffect::DoorLockButton);
+    }
+    StartRoutine("lock" + std::to_string(slot), ShakeLock(goLocked[slot]));
+}
+
+Routine UIStageList::ShakeLock(Element* lock) {
+    // A new tap starts the shake over from the lock standing upright.
+    Tweens::Kill(lock);
+    lock->SetLocalRotation(0);
+    for (float degrees : {16.0f, -14.0f, 10.0f, -6.0f, 0.0f}) {
+        co_await Tweens::LocalRotate(lock, degrees, 0.06f);
+    }
+}
+
 void UIStageList::Wire() {
     // Followed whenever the screen is shown, after any number of hides and shows.
     ListenWhileActive(OnBus(EventName::OnPlayerDataChange), [this] { SetTexts(); });
@@ -189,6 +207,15 @@ void UIStageList::Wire() {
     for (size_t slot = 0; slot < btnLevels.size(); ++slot) {
         if (btnLevels[slot]) {
             Listen(btnLevels[slot]->onClick, [this, slot] { Pick(slotPositions_[slot]); });
+            // A locked slot's button is switched off and hears no click: the card's own
+            // trigger answers the tap with the lock instead.
+            auto* trigger = btnLevels[slot]->element()->GetOrAddComponent<EventTrigger>();
+            trigger->triggers.push_back({EventTriggerType::PointerClick, {}});
+            Listen(trigger->triggers.back().callback, [this, slot](PointerEventData&) {
+                if (goLocked[slot] && goLocked[slot]->ActiveInHierarchy()) {
+                    ShowLocked(slot);
+                }
+            });
         }
     }
     if (btnTurnLeft) {

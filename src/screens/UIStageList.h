@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Routine.h"
 #include "spine/UIBase.h"
 
 namespace tw {
@@ -56,6 +57,8 @@ public:
     void RefrenshLevelList();
     /// Picks a position: maybe an interstitial, then the level; the list hides.
     void Pick(double position);
+    /// A tap on a locked slot: its lock shakes with the lock's sound, and nothing opens.
+    void ShowLocked(size_t slot);
 
     void OnCreateUI() override;
     void OnOpenUI() override;
@@ -65,6 +68,7 @@ private:
     void SetTexts();
     /// The page that holds position (the last page for one past the end).
     int32_t PageOf(double position) const;
+    Routine ShakeLock(Element* lock);
 
     /// The position each slot shows (0: none).
     std::vector<double> slotPositions_;

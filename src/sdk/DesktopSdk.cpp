@@ -217,6 +217,15 @@ DesktopOverlayState DesktopSdk::Overlay() const {
     return overlays_.empty() ? DesktopOverlayState{} : overlays_.front().state;
 }
 
+bool DesktopSdk::FullScreenAdShowing() const {
+    std::lock_guard lock(stateMutex_);
+    if (overlays_.empty()) {
+        return false;
+    }
+    const DesktopOverlay front = overlays_.front().state.kind;
+    return front == DesktopOverlay::RewardAd || front == DesktopOverlay::InterstitialAd;
+}
+
 size_t DesktopSdk::QueuedOverlays() const {
     std::lock_guard lock(stateMutex_);
     return overlays_.empty() ? 0 : overlays_.size() - 1;

@@ -95,6 +95,9 @@ public:
     bool CompleteLogin(const std::string& uid, std::string* error = nullptr);
 
     DesktopOverlayState Overlay() const;
+    /// A rewarded or interstitial advertisement is in front: on a phone the game is in the
+    /// background now and its time stands still.
+    bool FullScreenAdShowing() const;
     /// Overlays waiting behind the front one.
     size_t QueuedOverlays() const;
     bool BannerVisible() const;

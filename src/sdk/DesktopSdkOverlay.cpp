@@ -6,6 +6,7 @@
 
 #include "engine/Controls.h"
 #include "engine/Element.h"
+#include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 
@@ -50,6 +51,10 @@ tw::Element* DesktopSdkOverlay::Attach(tw::Element* root, std::shared_ptr<Deskto
     overlay->sdk_ = sdk;
     overlay->Build();
     overlay->Refresh();
+    // The advertisement's own screen: it stays live while the game's time is held for it.
+    if (tw::Engine* engine = tw::Engine::Current()) {
+        engine->foreground = e;
+    }
     return e;
 }
 

@@ -13,6 +13,8 @@
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "sdk/OrvenaApp.h"
+#include "spine/UIManager.h"
+#include "spine/UIName.h"
 
 namespace OrvenaSDK {
 
@@ -171,7 +173,19 @@ void SdkFlows::OnApplicationFocus() {
 
 bool SdkFlows::ShowInterstitial(bool isVip, const std::string& eventName,
                                 const std::string& value) {
-    if (isVip || !OrvenaApp::InterstitialIsReady()) {
+    if (isVip) {
+        return false;
+    }
+    // Never over a screen that sells: the player is about to pay there.
+    if (tw::UIManager* manager = tw::UIManager::Instance()) {
+        for (std::string_view selling : {tw::UIName::UIVip, tw::UIName::UIShop}) {
+            if (manager->GetUIActive(std::string(selling))) {
+                spdlog::info("interstitial: {} is open; none shows over it", selling);
+                return false;
+            }
+        }
+    }
+    if (!OrvenaApp::InterstitialIsReady()) {
         return false;
     }
     OrvenaApp::CustomEvent(eventName, value);
@@ -190,7 +204,7 @@ Order SdkFlows::Purchase(const std::string& productId, std::function<void()> cre
     order.devOrderCode = OrvenaApp::GenerateOrderNo();
     order.devParams = "";
     // An order credits once, however often the SDK confirms it, and ends once: at its
-    // confirmation or its error, whichever comes first.
+    // first answer of any kind (its confirmation, one for another product, an error).
     auto credited = std::make_shared<std::atomic<bool>>(false);
     auto endedOnce = std::make_shared<std::atomic<bool>>(false);
     auto end = [endedOnce, ended] {
@@ -202,8 +216,11 @@ Order SdkFlows::Purchase(const std::string& productId, std::function<void()> cre
         [ordered = order.productId, credit = std::move(credit), credited, end](
             std::string /*orderCode*/, std::string paidProduct) {
             if (paidProduct != ordered) {
+                // Nothing of this order was paid for: it is over all the same, so the button
+                // that holds it buys again.
                 spdlog::warn("purchase: confirmation for {} ignored (this order is for {})",
                              paidProduct, ordered);
+                tw::EventManager::Dispatch(end);
                 return;
             }
             if (credited->exchange(true)) {

@@ -61,16 +61,18 @@ public:
     /// and one that gave no reward gives the music back (the controller calls this).
     static void OnApplicationFocus();
 
-    /// An interstitial for a non-VIP player when one is ready: sends eventName/value, stops
-    /// the music, and on close posts the music back on. False when nothing was shown.
+    /// An interstitial for a non-VIP player when one is ready and neither the VIP offer nor
+    /// the store is open: sends eventName/value, stops the music, and on close posts the
+    /// music back on. False when nothing was shown.
     static bool ShowInterstitial(bool isVip, const std::string& eventName,
                                  const std::string& value);
 
     /// A purchase of productId for the player's UserName with a fresh order number. The
     /// first confirmation of exactly this product posts `credit` to the main thread (a
     /// repeated one is ignored); a confirmation for another product and an error credit
-    /// nothing. `ended` (when given) is posted once, after the confirmation's credit or on
-    /// the error, whichever comes first: the order is over. Returns the order sent.
+    /// nothing. `ended` (when given) is posted once, at the first answer of any kind (after
+    /// the confirmation's credit, on a confirmation for another product, on an error): the
+    /// order is over. Returns the order sent.
     static Order Purchase(const std::string& productId, std::function<void()> credit,
                           std::function<void()> ended = {});
 

@@ -223,6 +223,22 @@ UIBase* UIManager::GetUI(const std::string& name) const {
     return e ? e->GetComponent<UIBase>() : nullptr;
 }
 
+bool UIManager::IsCovered(const std::string& name) const {
+    auto it = uis.find(name);
+    const Element* screen = it == uis.end() ? nullptr : it->second.get();
+    if (!screen || !screen->ActiveInHierarchy()) {
+        return false;
+    }
+    for (const auto& [other, ref] : uis) {
+        const Element* e = ref.get();
+        if (e && e != screen && e->Parent() == screen->Parent() && e->ActiveSelf() &&
+            e->SiblingIndex() > screen->SiblingIndex()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void UIManager::OpenUI(const std::string& name, std::function<void()> callback, bool isPopUI) {
     auto it = uis.find(name);
     if (it != uis.end() && !it->second) {

@@ -87,6 +87,9 @@ public:
     bool GetUIActive(const std::string& name) const;
     /// The registered screen of that name, or null.
     UIBase* GetUI(const std::string& name) const;
+    /// Another registered screen is shown in front of the screen of that name (a later
+    /// sibling under the same parent); toasts and markers do not count.
+    bool IsCovered(const std::string& name) const;
 
     // --- levels and markers ---------------------------------------------------------
     /// Opens play position level: destroys the previous level screen, builds the new one

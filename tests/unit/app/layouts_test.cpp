@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <vector>
@@ -15,8 +18,10 @@
 #include "app/GameMode.h"
 #include "app/Runner.h"
 #include "engine/Engine.h"
+#include "engine/Events.h"
 #include "engine/Files.h"
 #include "engine/Layout.h"
+#include "engine/ScrollRect.h"
 #include "engine/sdl/MeshGraphic.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Sprites.h"
@@ -452,6 +457,151 @@ TEST(ShippedLayouts, EverySpriteALayoutNamesHasItsPictureSource) {
     std::string all;
     for (const auto& m : missing) all += "\n  " + m;
     EXPECT_TRUE(missing.empty()) << "sprites without a source:" << all;
+}
+
+}  // namespace
+
+namespace {
+
+/// An axis-aligned box in world units.
+struct Box {
+    float left, right, bottom, top;
+    bool Inside(const Box& o, bool checkX, bool checkY) const {
+        return (!checkX || (left >= o.left && right <= o.right)) &&
+               (!checkY || (bottom >= o.bottom && top <= o.top));
+    }
+    bool Covers(const Box& o) const {
+        return left <= o.left && right >= o.right && bottom <= o.bottom && top >= o.top;
+    }
+};
+
+Box WorldBox(const tw::Element* e) {
+    float xMin, yMin, w, h;
+    e->LocalRect(xMin, yMin, w, h);
+    Box b{1e9f, -1e9f, 1e9f, -1e9f};
+    for (tw::Vec2 corner : {tw::Vec2{xMin, yMin}, tw::Vec2{xMin + w, yMin},
+                            tw::Vec2{xMin, yMin + h}, tw::Vec2{xMin + w, yMin + h}}) {
+        const tw::Vec2 p = e->LocalToWorld(corner);
+        b.left = std::min(b.left, p.x);
+        b.right = std::max(b.right, p.x);
+        b.bottom = std::min(b.bottom, p.y);
+        b.top = std::max(b.top, p.y);
+    }
+    return b;
+}
+
+/// Takes a finger: some component of it answers a press, a tap or a drag.
+bool Touchable(const tw::Element* e) {
+    for (const auto& c : e->Components()) {
+        const tw::Component* p = c.get();
+        if (dynamic_cast<const tw::IPointerDownHandler*>(p) ||
+            dynamic_cast<const tw::IPointerUpHandler*>(p) ||
+            dynamic_cast<const tw::IPointerClickHandler*>(p) ||
+            dynamic_cast<const tw::IBeginDragHandler*>(p) ||
+            dynamic_cast<const tw::IDragHandler*>(p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
+// Every piece a player must touch in a level lies wholly inside the free play area:
+// across the screen, between the lower edge of the HUD's top bar and the upper edge of its
+// bottom buttons (the banner's strip lies below those), as the HUD's own layout has them.
+// A piece is what takes a finger (a press, a tap or a drag handler: buttons, toggles,
+// drag items, scroll views, event triggers, and what the level's rules make draggable
+// when it starts); a drop target (a name with "Target") must mark a spot inside the
+// area. Two things are exempt from the piece rule: a surface
+// that spans the whole free area (a swipe anywhere), and the sideways (or up and down)
+// extent of what scrolls inside a scroll view, whose visible window is itself held to
+// the area. Inactive pieces count: they are in the same place when they appear.
+TEST(ShippedLayouts, EveryPieceALevelTouchesLiesInTheFreePlayArea) {
+    tw::Engine engine;
+    tw::RegisterCoreComponents();
+    tw::RegisterGameComponents();
+    tw::RegisterRuntimeComponents();
+    std::string error;
+    tw::Element* hud = tw::Layouts::Instantiate("Prefabs/UI/UIMain", engine.Root(), &error);
+    ASSERT_NE(hud, nullptr) << error;
+    const tw::Element* top = hud->Find("BG/Top");
+    const tw::Element* bottom = hud->Find("BG/Bottom");
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    const Box area{-hud->Size().x / 2, hud->Size().x / 2,
+                   bottom->Position().y + bottom->Size().y / 2,
+                   top->Position().y - top->Size().y / 2};
+    tw::Element::Destroy(hud);
+    engine.Step(1.0f / 60);
+
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(TW_SOURCE_DIR) / "assets";
+    int levels = 0;
+    std::vector<std::string> outside;
+    for (auto& entry : fs::directory_iterator(assets / "Prefabs" / "Level")) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || stem.rfind("UILevel", 0) != 0 ||
+            stem == "UILevelPlaceholder") {
+            continue;
+        }
+        tw::Element* screen =
+            tw::Layouts::Instantiate("Prefabs/Level/" + stem, engine.Root(), &error);
+        ASSERT_NE(screen, nullptr) << stem << ": " << error;
+        // The level's own start: what its rules make draggable gets its handlers now.
+        engine.Step(1.0f / 60);
+        engine.Step(1.0f / 60);
+        ++levels;
+        // Scroll views' contents: the axes they scroll along are not checked.
+        std::map<const tw::Element*, std::pair<bool, bool>> scrolling;
+        std::function<void(const tw::Element*)> findScrolls = [&](const tw::Element* e) {
+            if (const auto* scroll = e->GetComponent<tw::ScrollRect>()) {
+                if (const tw::Element* content = scroll->content.get()) {
+                    scrolling[content] = {scroll->horizontal, scroll->vertical};
+                }
+            }
+            for (const auto& child : e->Children()) findScrolls(child.get());
+        };
+        findScrolls(screen);
+        std::function<void(const tw::Element*, bool, bool)> check = [&](const tw::Element* e,
+                                                                        bool checkX, bool checkY) {
+            if (auto it = scrolling.find(e); it != scrolling.end()) {
+                checkX = checkX && !it->second.first;
+                checkY = checkY && !it->second.second;
+            }
+            const Box b = WorldBox(e);
+            auto report = [&](const char* what) {
+                char where[160];
+                std::snprintf(where, sizeof where, "%s [%.0f, %.0f] x [%.0f, %.0f]", what, b.left,
+                              b.right, b.bottom, b.top);
+                outside.push_back(stem + ": " + e->Path() + where);
+            };
+            if (e != screen && Touchable(e) && !b.Covers(area) && !b.Inside(area, checkX, checkY)) {
+                report("");
+            }
+            // A target's box in the rules is their own; the spot it marks must be one a
+            // finger can bring a piece to.
+            const tw::Vec3 at = e->Position();
+            const Box spot{at.x, at.x, at.y, at.y};
+            if (e->Name().find("Target") != std::string::npos &&
+                !spot.Inside(area, checkX, checkY)) {
+                report(" (a target)");
+            }
+            for (const auto& child : e->Children()) check(child.get(), checkX, checkY);
+        };
+        check(screen, true, true);
+        tw::Element::Destroy(screen);
+        engine.Step(1.0f / 60);
+    }
+    EXPECT_GT(levels, 30);
+    std::string list;
+    for (const auto& line : outside) list += "\n  " + line;
+    char bounds[120];
+    std::snprintf(bounds, sizeof bounds, "[%.0f, %.0f] x [%.0f, %.0f]", area.left, area.right,
+                  area.bottom, area.top);
+    EXPECT_TRUE(outside.empty()) << "pieces outside the free play area " << bounds << ":" << list;
 }
 
 }  // namespace

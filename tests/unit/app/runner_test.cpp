@@ -209,6 +209,39 @@ TEST(ScriptRunner, AHugeWaitPlaysWithoutMemoryUpFront) {
 #endif
 }
 
+// A script that cannot be read is a bad script: a clear line and exit code 2, whether the
+// run plays a layout or the game, and never a crash on the way out.
+TEST(ScriptRunner, AScriptThatCannotBeReadStopsTheRunWithExitTwo) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tw_runner_unreadable_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        std::string script;
+        const char* message;
+    } cases[] = {
+        {(dir / "missing.script").string(), "No such file or directory"},
+        {dir.string(), "it is a folder"},
+    };
+    for (const char* mode : {kDemo, "--gender 1 --server http://127.0.0.1:9/"}) {
+        for (const Case& c : cases) {
+            const std::string cmd = std::string(TINKERWIT_BIN) + " --headless --data-dir " +
+                                    dir.string() + " " + mode + " --script " + c.script + " 2>&1";
+            FILE* p = popen(cmd.c_str(), "r");
+            ASSERT_NE(p, nullptr);
+            std::string out;
+            std::array<char, 4096> buf;
+            size_t n;
+            while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+            const int status = pclose(p);
+            ASSERT_TRUE(WIFEXITED(status)) << mode << " " << c.script << ": " << out;
+            EXPECT_EQ(WEXITSTATUS(status), 2) << mode << " " << c.script << ": " << out;
+            EXPECT_TRUE(Has(out, "tinkerwit: cannot read script " + c.script + ": " + c.message))
+                << out;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ScriptRunner, NetWaitTakesOnlySecondsItsFrameCountHolds) {
     struct Case {
         const char* script;

@@ -42,9 +42,9 @@ protected:
     }
 };
 
-TEST_F(LanguageTableFile, HoldsIdsOneTo344WithoutGaps) {
+TEST_F(LanguageTableFile, HoldsIdsOneTo345WithoutGaps) {
     const auto& rows = LanguageTable::list();
-    ASSERT_EQ(rows.size(), 344u);
+    ASSERT_EQ(rows.size(), 345u);
     double expected = 1;
     for (const auto& [id, row] : rows) {
         EXPECT_EQ(id, expected);
@@ -53,31 +53,56 @@ TEST_F(LanguageTableFile, HoldsIdsOneTo344WithoutGaps) {
     }
 }
 
-TEST_F(LanguageTableFile, OnlyTheKnownCellsAreEmpty) {
+// An empty cell shows nothing at all where the player expects a word.
+TEST_F(LanguageTableFile, NoCellIsEmpty) {
     for (const auto& [id, row] : LanguageTable::list()) {
         const auto cells = Cells(row);
         for (size_t c = 0; c < cells.size(); ++c) {
-            const bool emptyByDesign =
-                (id == 251 && c == 4) || ((id == 343 || id == 344) && c >= 3);
-            EXPECT_EQ(cells[c].empty(), emptyByDesign)
-                << "id " << id << " column " << kColumns[c] << ": \"" << cells[c] << "\"";
+            EXPECT_FALSE(cells[c].empty()) << "id " << id << " column " << kColumns[c];
         }
     }
 }
 
-TEST_F(LanguageTableFile, InterfaceRowsKeepTheirGivenTexts) {
+// Markers of an unfinished translation ("-TEST", "TODO", ...) never reach a player; the
+// language names, the drop-down's captions, are each language's own name in every column.
+TEST_F(LanguageTableFile, NoTextCarriesAMarkerAndEveryLanguageHasItsOwnName) {
+    for (const auto& [id, row] : LanguageTable::list()) {
+        const auto cells = Cells(row);
+        for (size_t c = 0; c < cells.size(); ++c) {
+            for (const char* marker : {"TEST", "TODO", "FIXME", "XXX", "???"}) {
+                EXPECT_EQ(cells[c].find(marker), std::string::npos)
+                    << "id " << id << " column " << kColumns[c] << ": \"" << cells[c] << "\"";
+            }
+        }
+    }
+    const std::map<double, std::string> ownNames = {
+        {255, "简体中文"},   {256, "繁體中文"}, {257, "English"}, {258, "한국어"},
+        {339, "Tiếng Việt"}, {340, "Русский"},  {341, "Español"}, {342, "Bahasa Indonesia"},
+    };
+    for (const auto& [id, name] : ownNames) {
+        for (int32_t language = 0; language < 8; ++language) {
+            // Traditional Chinese writes the simplified one's name in its own script.
+            const bool traditional = id == 255 && language == static_cast<int32_t>(Language::TW);
+            EXPECT_EQ(LanguageTable::GetText(id, language), traditional ? "簡體中文" : name)
+                << "id " << id << " language " << language;
+        }
+    }
+}
+
+TEST_F(LanguageTableFile, InterfaceRowsHoldTheirTexts) {
     struct Case {
         double id;
         int32_t language;
         const char* text;
     };
     const Case cases[] = {
-        {1, 0, "关卡"},        {1, 6, "수평"},
-        {258, 0, "한어"},      {258, 2, "한어-TEST"},
-        {263, 6, "의 위에"},   {322, 3, "Confirm"},
+        {1, 0, "关卡"},        {1, 6, "레벨"},
+        {258, 0, "한국어"},    {258, 2, "한국어"},
+        {263, 6, "켜기"},      {322, 3, "Xác nhận"},
         {331, 4, "Tinkerwit"}, {332, 7, "Pucklenook"},
-        {338, 2, "开始"},      {342, 5, "Bahasa Indonesian"},
-        {343, 2, "跳"},        {344, 1, "Copy"},
+        {338, 2, "開始"},      {342, 5, "Bahasa Indonesia"},
+        {343, 1, "Jump"},      {344, 2, "複製"},
+        {345, 1, "NO ADS"},    {345, 0, "去广告"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LanguageTable::GetText(c.id, c.language), c.text)
@@ -103,9 +128,10 @@ TEST_F(LanguageTableFile, GetTextPicksTheColumnOfTheLanguage) {
         {2, 9, "Start Playing"},
         {2, -1, "Start Playing"},
         {254, 1000, "Congratulations!"},
-        {251, static_cast<int32_t>(Language::RU_TEST), ""},
+        {251, static_cast<int32_t>(Language::RU_TEST),
+         "Потряси телефон, чтобы выпало случайное число."},
         {251, 9, "Shake your mobile phone to get a random number."},
-        {343, static_cast<int32_t>(Language::ID), ""},
+        {343, static_cast<int32_t>(Language::ID), "Lompat"},
         {343, static_cast<int32_t>(Language::TW), "跳"},
     };
     for (const auto& c : cases) {
@@ -116,8 +142,8 @@ TEST_F(LanguageTableFile, GetTextPicksTheColumnOfTheLanguage) {
 
 TEST_F(LanguageTableFile, UnknownIdGivesEmptyText) {
     EXPECT_EQ(LanguageTable::GetText(0, 1), "");
-    EXPECT_EQ(LanguageTable::GetText(345, 0), "");
-    EXPECT_EQ(LanguageTable::GetText(345, 0), "");
+    EXPECT_EQ(LanguageTable::GetText(346, 0), "");
+    EXPECT_EQ(LanguageTable::GetText(346, 0), "");
     EXPECT_EQ(LanguageTable::GetText(12.5, 2), "");
 }
 
@@ -142,7 +168,7 @@ TEST(LanguageTableFirstUse, LoadsTheGameTableByItself) {
     EXPECT_EXIT(
         {
             const bool ok =
-                LanguageTable::list().size() == 344 && LanguageTable::GetText(7, 2) == "歡迎";
+                LanguageTable::list().size() == 345 && LanguageTable::GetText(7, 2) == "歡迎";
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

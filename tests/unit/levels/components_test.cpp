@@ -93,7 +93,7 @@ TEST_F(Level4Test, TheBubblesSayTheirLinesWhenTheNeedleIsShown) {
     EXPECT_EQ(Must("Content/Scene/Ture/Textbox1/txtTIps")->GetComponent<Text>()->text,
               "I am pure natural 36D");
     EXPECT_EQ(Must("Content/Scene/Fake/Textbox2/txtTIps")->GetComponent<Text>()->text,
-              "It's easy to find hers are fake.");
+              "It's easy to see hers are fake.");
 }
 
 TEST_F(Level4Test, TheBubblesFollowALanguageChange) {

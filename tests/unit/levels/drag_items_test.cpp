@@ -145,7 +145,7 @@ TEST_F(DragItemLevel, Level9TheBalloonLiftsHerAndTheScaleReadsZero) {
     ASSERT_NE(level, nullptr);
     const Vec2 drop = At(kGirl) + Vec2{40, -60};
     DropItem(kBalloon, drop);
-    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 40 90 2"});
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 40 130 2"});
     EXPECT_EQ(SpriteOf("Content/imgGirl"), "2");
     EXPECT_EQ(At(kBalloon), At(kBalloonTarget)) << "it floats above her hand";
     Vec2 native;
@@ -785,8 +785,10 @@ protected:
     Element* DressNamed(const std::string& name) const {
         return Find(std::string(kRail) + "/" + name);
     }
+    /// A point of the rail's bar, above the garments, `x` from the middle.
+    Vec2 Bar(float x) const { return At("Content/Scroll View") + Vec2{x, 120}; }
     /// Slides the rail to the left as far as it goes, dragging its bar above the garments.
-    void SlideLeft() { DragTo({460, -400}, {-40, -400}, 12); }
+    void SlideLeft() { DragTo(Bar(300), Bar(-200), 12); }
     Vec2 Her() const { return At("Content/trsTarget"); }
 };
 
@@ -796,7 +798,7 @@ TEST_F(Level38, DressZeroOnHerShowsHerInItWithAWrongMoveAndGoesBackToTheRail) {
     const Vec3 home = coat->LocalPosition();
     DropItem(coat, Her() + Vec2{-30, 40});
     EXPECT_EQ(SpriteOf("Content/imgWomen"), "1");
-    EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong -30 290"});
+    EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong -30 330"});
     EXPECT_EQ(coat->LocalPosition(), home);
     EXPECT_FALSE(level->Solved());
 }
@@ -819,7 +821,7 @@ TEST_F(Level38, EveryDressIsPutOnButOnlyTheRedOneWins) {
         EXPECT_EQ(At(dress), home) << "back in its place on the (slid) rail: " << id;
         if (id == 3) {
             // The red dress also paused the screen: the rail no longer slides back.
-            DragTo({-40, -400}, {460, -400}, 12);
+            DragTo(Bar(-200), Bar(300), 12);
             EXPECT_EQ(At(dress), home);
         }
     }
@@ -832,6 +834,34 @@ TEST_F(Level38, TheRedDressIsOffTheScreenUntilTheRailSlides) {
     EXPECT_GT(At(red).x, 540) << "its middle starts beyond the right edge";
     SlideLeft();
     EXPECT_LT(std::fabs(At(red).x), 540 - red->Size().x / 2);
+}
+
+// The arrow on the rail's bar slides the rail on one garment a tap, up to the rail's end,
+// and goes once the end is in; it sits clear of every garment.
+TEST_F(Level38, TheArrowSlidesTheRailOnAndGoesOnceItsEndIsIn) {
+    Element* arrow = Find("Content/Scroll View/btnMore");
+    ASSERT_NE(arrow, nullptr);
+    Element* red = Dress(3);
+    const float redStart = At(red).x;
+    for (size_t id = 0; id < 5; ++id) {
+        const Vec2 d = At(arrow) - At(Dress(id));
+        EXPECT_TRUE(std::fabs(d.x) > (arrow->Size().x + Dress(id)->Size().x) / 2 ||
+                    std::fabs(d.y) > (arrow->Size().y + Dress(id)->Size().y) / 2)
+            << "the arrow covers garment " << id;
+    }
+    Down(At(arrow));
+    Up(At(arrow));
+    Frames(30);
+    EXPECT_NEAR(At(red).x, redStart - 310, 0.5f);
+    EXPECT_TRUE(arrow->ActiveSelf());
+    Down(At(arrow));
+    Up(At(arrow));
+    Frames(30);
+    EXPECT_NEAR(At(red).x, redStart - 500, 0.5f) << "no further than the rail's end";
+    EXPECT_LT(std::fabs(At(red).x), 540 - red->Size().x / 2);
+    EXPECT_FALSE(arrow->ActiveSelf()) << "nothing more to bring in";
+    DropItem(red, Her());
+    EXPECT_EQ(Corrects(), 1);
 }
 
 TEST_F(Level38, AGarmentCountsOnlyWithinItsBoxOnHer) {
@@ -852,12 +882,13 @@ TEST_F(Level38, AGarmentCountsOnlyWithinItsBoxOnHer) {
 
 TEST_F(Level38, TheDressBeingDraggedIsDrawnInFrontOfTheOthers) {
     Element* coat = Dress(0);
+    const Vec2 home = At(coat);
     Down(At(coat));
     Move(At(coat) + Vec2{0, 40});
     Element* rail = Find(kRail);
     EXPECT_EQ(rail->Child(rail->ChildCount() - 1), coat);
     Up(At(coat) - Vec2{0, 150});
-    EXPECT_EQ(At(coat), Vec2(-370, -550)) << "in front, but still in its place";
+    EXPECT_EQ(At(coat), home) << "in front, but still in its place";
 }
 
 TEST_F(Level38, ADressLetGoOnHerByAnotherFingerAfterTheWinChangesNothing) {

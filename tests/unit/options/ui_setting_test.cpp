@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/EventName.h"
+#include "engine/EventSystem.h"
+#include "engine/Files.h"
+#include "engine/Layout.h"
 #include "engine/Text.h"
 #include "option_screens_fixture.h"
 #include "options/UISetting.h"
@@ -98,7 +103,7 @@ TEST_F(Settings, OpeningShowsTheRecordInItsLanguageAndChangesNothing) {
     UISetting* screen = OpenSettings();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->txtTitle->GetText(), "설정") << "no language event was needed";
-    EXPECT_EQ(screen->txtMusicOff->GetText(), "떨어져서");
+    EXPECT_EQ(screen->txtMusicOff->GetText(), "끄기");
     EXPECT_EQ(screen->dropdownLanguage->value(), 6);
     EXPECT_EQ(screen->dropdownLanguage->options.size(), 8u);
     EXPECT_FALSE(screen->toggleMusic->isOn);
@@ -118,11 +123,11 @@ TEST_F(Settings, PickingALanguageWritesItAndReTextsTheScreenAtOnce) {
     EXPECT_EQ(sdk->events, std::vector<std::string>{"Language RU_TEST"});
     EXPECT_EQ(CountTraced("record-saved"), saves + 1);
     EXPECT_EQ(screen->txtTitle->GetText(), "НАСТРОЙКИ");
-    EXPECT_EQ(screen->txtSoundOff->GetText(), "ВЫКЛЮЧЕННЫЙ");
+    EXPECT_EQ(screen->txtSoundOff->GetText(), "ВЫКЛ");
     EXPECT_EQ(screen->dropdownLanguage->options[0], "简体中文");
-    EXPECT_EQ(screen->dropdownLanguage->options[4], "русский-TEST");
+    EXPECT_EQ(screen->dropdownLanguage->options[4], "Русский");
     auto* caption = screen->element()->Find("BG/dropdownLanguage/Label")->GetComponent<Text>();
-    EXPECT_EQ(caption->GetText(), "русский-TEST");
+    EXPECT_EQ(caption->GetText(), "Русский");
 
     screen->dropdownLanguage->SetValue(4);
     EXPECT_EQ(sdk->events.size(), 1u) << "the language already chosen is no pick";
@@ -159,6 +164,55 @@ TEST_F(Settings, ATapBesideThePanelFoldsAnOpenListFirstThenCloses) {
     Click(mask);
     Seconds(0.5f);
     EXPECT_FALSE(ui->GetUIActive("UISetting"));
+}
+
+// The banner lies below the HUD's bottom buttons; the open language list must end above
+// it, each entry whole and the one a tap on it finds.
+TEST_F(Settings, EveryEntryOfTheOpenLanguageListLiesAboveTheBannerAndTakesATap) {
+    Launch();
+    // The game's own HUD layout (the fixture's folder has a plain stand-in of it).
+    std::string text, error;
+    Json::Value doc;
+    ASSERT_TRUE(Files::ReadFile(std::string(TW_SOURCE_DIR) + "/assets/Prefabs/UI/UIMain.json",
+                                &text, &error))
+        << error;
+    ASSERT_TRUE(Layouts::Parse(text, &doc, &error)) << error;
+    // Only its geometry is needed: the HUD's own components are not registered here.
+    std::function<void(Json::Value&)> bare = [&bare](Json::Value& node) {
+        node.removeMember("components");
+        if (node.isMember("children")) {
+            for (Json::Value& child : node["children"]) {
+                bare(child);
+            }
+        }
+    };
+    bare(doc["root"]);
+    const std::shared_ptr<Element> hud = Layouts::Build(doc, "Prefabs/UI/UIMain", &error);
+    ASSERT_NE(hud, nullptr) << error;
+    const Element* bottom = hud->Find("BG/Bottom");
+    ASSERT_NE(bottom, nullptr);
+    const float bannerTop = bottom->Position().y - bottom->Size().y / 2;
+
+    UISetting* screen = OpenSettings();
+    ASSERT_NE(screen, nullptr);
+    Seconds(1);  // the opening animation is over
+    Click(screen->dropdownLanguage->element());
+    Element* list = screen->dropdownLanguage->List();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->ChildCount(), 8u);
+    for (size_t i = 0; i < list->ChildCount(); ++i) {
+        Element* item = list->Child(i);
+        const Vec2 low = item->LocalToWorld({0, -item->Size().y * item->Pivot().y});
+        const Vec2 high = item->LocalToWorld({0, item->Size().y * (1 - item->Pivot().y)});
+        EXPECT_GE(low.y, bannerTop) << screen->dropdownLanguage->options[i] << " under the banner";
+        EXPECT_LE(high.y, 960) << screen->dropdownLanguage->options[i] << " off the screen";
+        const Vec3 centre = item->Position();
+        const Element* hit = engine.events().Raycast({centre.x, centre.y});
+        while (hit && hit != item) {
+            hit = hit->Parent();
+        }
+        EXPECT_EQ(hit, item) << screen->dropdownLanguage->options[i] << " takes no tap";
+    }
 }
 
 TEST_F(Settings, TheStoreOpensFromTheBrainPowerAndAPurchaseThereShowsHereAtOnce) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/EventManager.h"
+#include "data/EventName.h"
 #include "engine/Text.h"
 #include "option_screens_fixture.h"
 #include "options/ItemBrainCoin.h"
@@ -51,6 +53,19 @@ TEST_F(Store, ListsExactlyFourPacksAfterTheVipButtonCheapestFirst) {
     EXPECT_EQ(std::count(sdk->events.begin(), sdk->events.end(), "Opentopup 1"), 2);
 }
 
+// The VIP product's name on its button is the player's language too, and follows a change.
+TEST_F(Store, TheVipButtonSaysNoAdsInThePlayersLanguage) {
+    Launch();
+    record().curLanguage = Language::ES_TEST;
+    UIShop* shop = OpenStore();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->txtVIP->GetText(), "SIN ANUNCIOS");
+    record().curLanguage = Language::CN;
+    EventManager::DispatchEvent(EventName::OnLanguageChange);
+    EXPECT_EQ(shop->txtVIP->GetText(), "去广告");
+    EXPECT_EQ(shop->txtTitle->GetText(), "商店");
+}
+
 TEST_F(Store, BuyingThe500PackWith12Leaves512ShowsTheToastAndIsWrittenAtOnce) {
     Launch();
     record().brainPower = 12;
@@ -60,7 +75,7 @@ TEST_F(Store, BuyingThe500PackWith12Leaves512ShowsTheToastAndIsWrittenAtOnce) {
     EXPECT_EQ(paying->sheets[0].productId, "com.tinkerwit.and.gold2");
     Confirm(0);
     EXPECT_EQ(record().brainPower.Get(), 512);
-    EXPECT_TRUE(Traced("toast \"Topup Successfully\" 1"));
+    EXPECT_TRUE(Traced("toast \"Top-up successful!\" 1"));
     EXPECT_EQ(shop->txtBrainpower->GetText(), "512");
     Quit();
     Launch();
@@ -100,7 +115,7 @@ TEST_F(Store, AConfirmationOfAnotherProductCreditsNothing) {
     Click(BuyButton(shop, 1));
     Confirm(0, "com.tinkerwit.and.gold4");
     EXPECT_EQ(record().brainPower.Get(), 0);
-    EXPECT_FALSE(Traced("toast \"Topup Successfully\" 1"));
+    EXPECT_FALSE(Traced("toast \"Top-up successful!\" 1"));
 }
 
 TEST_F(Store, AnAnswerAfterTheStoreIsGoneCreditsOnceAndTouchesNoScreen) {
@@ -114,7 +129,7 @@ TEST_F(Store, AnAnswerAfterTheStoreIsGoneCreditsOnceAndTouchesNoScreen) {
     Confirm(0);
     Confirm(0);
     EXPECT_EQ(record().brainPower.Get(), 2500);
-    EXPECT_EQ(CountTraced("toast \"Topup Successfully\" 1"), 1);
+    EXPECT_EQ(CountTraced("toast \"Top-up successful!\" 1"), 1);
 }
 
 TEST_F(Store, HomeFromAStoreOpenedOverTheSettingsLeavesTheTitleScreenAlone) {

@@ -29,7 +29,7 @@ TEST_F(VipOffer, BuyingTwiceAddsOneHundredEachTimeAndMakesThePlayerVipForGood) {
     EXPECT_EQ(record().brainPower.Get(), 100);
     EXPECT_TRUE(record().isVip.Get());
     EXPECT_EQ(paying->bannersCleared, 1);
-    EXPECT_TRUE(Traced("toast \"Topup Successfully\" 1"));
+    EXPECT_TRUE(Traced("toast \"Top-up successful!\" 1"));
     EXPECT_FALSE(shop->btnVip->interactable) << "the store beneath follows at once";
     EXPECT_TRUE(ui->GetUIIsOpened("UIVip")) << "the offer stays until the player closes it";
 

@@ -142,5 +142,57 @@ TEST_F(LevelPassed, TheVipOfferIsMadeOnlyToAPlayerWhoIsNotVip) {
     EXPECT_FALSE(pass->btnNoAds->element()->ActiveSelf());
 }
 
+// The countdown waits while the player is busy on a screen over this one, and goes on
+// where it stood when that screen closes; nothing opens over the screens that sell.
+TEST_F(LevelPassed, TheCountdownWaitsWhileAnotherScreenIsOverIt) {
+    for (const char* over : {"UIVip", "UIRate", "UIShop"}) {
+        SCOPED_TRACE(over);
+        PlainScreen(std::string("Prefabs/UI/") + over, over);
+        std::vector<double> levels(20);
+        for (size_t i = 0; i < levels.size(); ++i) {
+            levels[i] = static_cast<double>(i + 1);
+        }
+        Stored(1, levels, false, 12);
+        Launch();
+        Start();
+        ASSERT_EQ(ui->curLevel, 12);
+        UILevelPass* pass = Pass();
+        ASSERT_NE(pass, nullptr);
+        const int before = Events("Interstitial-level12 M-0");
+        ui->OpenUI(over, true);
+        Seconds(20);
+        EXPECT_EQ(ui->curLevel, 12) << "the countdown ran out under " << over;
+        EXPECT_EQ(pass->cdTime, 5);
+        EXPECT_EQ(Events("Interstitial-level12 M-0"), before);
+        ui->CloseUI(over, false);
+        Seconds(4.2f);
+        EXPECT_EQ(pass->cdTime, 1) << "it goes on where it stood";
+        EXPECT_EQ(ui->curLevel, 12);
+        Seconds(1);
+        EXPECT_EQ(ui->curLevel, 13);
+        EXPECT_EQ(Events("Interstitial-level12 M-0"), before + 1);
+        Quit();
+    }
+}
+
+TEST_F(LevelPassed, NoInterstitialOpensOverTheVipOfferOrTheStore) {
+    for (const char* over : {"UIVip", "UIShop"}) {
+        SCOPED_TRACE(over);
+        PlainScreen(std::string("Prefabs/UI/") + over, over);
+        Stored(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, false, 12);
+        Launch();
+        Start();
+        UILevelPass* pass = Pass();
+        ASSERT_NE(pass, nullptr);
+        const int before = Events("Interstitial-level12 M-0");
+        ui->OpenUI(over, true);
+        pass->CloseSelf();  // however the screen is left
+        Frames(1);
+        EXPECT_EQ(ui->curLevel, 13);
+        EXPECT_EQ(Events("Interstitial-level12 M-0"), before);
+        Quit();
+    }
+}
+
 }  // namespace
 }  // namespace tw::test

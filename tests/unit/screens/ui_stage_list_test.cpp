@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Text.h"
 #include "screens/UIStageList.h"
 #include "unit/screens/screens_fixture.h"
 
@@ -25,6 +26,48 @@ protected:
         return levels;
     }
 };
+
+// A tap on a locked position is answered: its lock shakes and settles upright again, and
+// nothing opens. A tap on an open one still picks it.
+TEST_F(StageList, ATapOnALockedPositionShakesItsLockAndOpensNothing) {
+    Stored(1, Levels(10), true, 3);
+    Launch();
+    Start();
+    UIStageList* list = Open();
+    ASSERT_NE(list, nullptr);
+    Frames(30);  // the opening animation is over
+    auto tap = [this](Element* e) {
+        const Vec3 at = e->Position();
+        const Vec2 screen = engine.input().mapping().WorldToScreen({at.x, at.y});
+        engine.input().QueuePointer({PointerAction::Down, 0, screen});
+        Frames(1);
+        engine.input().QueuePointer({PointerAction::Up, 0, screen});
+        Frames(1);
+    };
+    Element* lock = list->goLocked[4];
+    ASSERT_NE(lock, nullptr);
+    ASSERT_TRUE(lock->ActiveInHierarchy()) << "position 5 is locked";
+    const double before = ui->curLevel;
+    // The card's lower part, beside its lock badge, is as locked as the badge.
+    Element* card = list->btnLevels[4]->element();
+    Element* label = list->txtLevels[4]->element();
+    tap(label);
+    Frames(2);
+    EXPECT_NE(lock->LocalRotation(), 0) << "the lock did not move";
+    Frames(60);
+    EXPECT_EQ(lock->LocalRotation(), 0) << "the lock settles upright";
+    EXPECT_EQ(ui->curLevel, before);
+    EXPECT_TRUE(ui->GetUIActive(std::string(UIName::UIStageList)));
+    tap(card);
+    tap(card);  // again while it shakes
+    Frames(60);
+    EXPECT_EQ(lock->LocalRotation(), 0);
+
+    tap(list->btnLevels[1]->element());
+    Frames(2);
+    EXPECT_EQ(ui->curLevel, 2) << "an open position still opens";
+    EXPECT_EQ(list->goLocked[1]->LocalRotation(), 0);
+}
 
 TEST_F(StageList, OpensOnThePageOfTheHighestUnlockedPosition) {
     struct Case {

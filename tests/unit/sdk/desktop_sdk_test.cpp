@@ -180,7 +180,7 @@ TEST_F(DesktopSdkTest, TwoPurchasesInARowEachCreditOnlyTheirOwnProduct) {
     EXPECT_EQ(TraceOf("sdk"), (std::vector<std::string>{"Pay gold0", "Pay gold3"}));
 }
 
-TEST_F(DesktopSdkTest, AnOrderEndsOnceAtItsOwnConfirmationOrItsError) {
+TEST_F(DesktopSdkTest, AnOrderEndsOnceAtItsFirstAnswerOfAnyKind) {
     std::vector<std::string> credited;
     int ended = 0;
     SdkFlows::Purchase(
@@ -188,21 +188,21 @@ TEST_F(DesktopSdkTest, AnOrderEndsOnceAtItsOwnConfirmationOrItsError) {
     EXPECT_TRUE(Script("sdk pay ok gold2"));
     Drain();
     EXPECT_TRUE(credited.empty()) << "a confirmation of another product credits nothing";
-    EXPECT_EQ(ended, 0) << "and is no answer to this order";
+    EXPECT_EQ(ended, 1) << "but the order is over: its button buys again";
 
     SdkFlows::Purchase(
         "gold1", [&] { credited.push_back("gold1"); }, [&] { ++ended; });
     EXPECT_TRUE(Script("sdk pay ok"));
     Drain();
     EXPECT_EQ(credited, std::vector<std::string>{"gold1"});
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ended, 2);
 
     SdkFlows::Purchase(
         "gold1", [&] { credited.push_back("gold1"); }, [&] { ++ended; });
     EXPECT_TRUE(Script("sdk pay fail"));
     Drain();
     EXPECT_EQ(credited.size(), 1u);
-    EXPECT_EQ(ended, 2) << "a cancelled sheet ends its order too";
+    EXPECT_EQ(ended, 3) << "a cancelled sheet ends its order too";
 }
 
 TEST_F(DesktopSdkTest, CancelledPurchaseCreditsNothing) {

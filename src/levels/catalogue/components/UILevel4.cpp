@@ -50,7 +50,7 @@ public:
     Vec3 initPosition{};
 
     static constexpr int kTureText = 19;  // "I am pure natural 36D"
-    static constexpr int kFakeText = 18;  // "It's easy to find hers are fake."
+    static constexpr int kFakeText = 18;  // "It's easy to see hers are fake."
     static constexpr float kRaise = 100;
     static constexpr float kAngerFade = 1;
 
