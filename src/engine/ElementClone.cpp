@@ -3,7 +3,9 @@
 // subtree are remapped into the copy, references outside keep their target.
 // A field the copy cannot take is logged with the element path, the component
 // type, the field and the reason, and keeps the copy's default; the rest is
-// still copied.
+// still copied. Named parts are found again by their paths, from the copy of
+// the root the original found them from (or that root itself when it lies
+// outside the copied subtree).
 
 #include <spdlog/spdlog.h>
 
@@ -73,6 +75,16 @@ Element* Element::Clone(Element* parent, std::shared_ptr<Element>* owner) const 
                     ctx.Error(where, std::string("fields not copied: ") + e.what());
                 }
                 nc->enabled_ = c->enabled_;
+                if (!nc->Parts().empty()) {
+                    // Found from the copy of the root the original's came from when
+                    // the copy holds it, else from that same root.
+                    Element* root = c->PartsRoot();
+                    auto inside = root ? map.find(root) : map.end();
+                    Element* from = inside != map.end() ? inside->second : root;
+                    std::string missing;
+                    if (!nc->BindParts(from ? from : dst, &missing))
+                        ctx.Error(where, "the copy lacks its parts: " + missing);
+                }
                 for (const auto& line : ctx.errors)
                     spdlog::error("{}; the copy keeps its default", line);
                 if (ctx.droppedErrors > 0)

@@ -57,10 +57,7 @@ public:
     int numberofshaking = 0;
     bool isDropOut = false;
 
-    void Describe(FieldIO& io) override {
-        Level::Describe(io);
-        io.Field("list_Apples", list_Apples);
-    }
+    void Fields(FieldIO& io) override { io.Field("list_Apples", list_Apples); }
 
     void OnCreateUI() override {
         if (list_Apples.empty()) {
