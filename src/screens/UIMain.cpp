@@ -203,6 +203,15 @@ void UIMain::OnPlayerDataChange() {
 
 // --- buttons --------------------------------------------------------------------------
 
+bool UIMain::LevelWon() const {
+    UIManager* manager = UIManager::Instance();
+    if (!manager || !manager->CurrentLevelWon()) {
+        return false;
+    }
+    spdlog::info("UIMain: the level is won; Token, Tips and Skip wait for the next one");
+    return true;
+}
+
 bool UIMain::AcceptPress() {
     Engine* engine = Engine::Current();
     const double now = engine ? engine->Time() : 0;
@@ -215,6 +224,9 @@ bool UIMain::AcceptPress() {
 }
 
 void UIMain::OnTokenClick() {
+    if (LevelWon()) {
+        return;
+    }
     const double position = CurrentPosition();
     const std::string version = DataManager::Instance().GetVer();
     const double reward = tokenBrain;
@@ -229,6 +241,9 @@ void UIMain::OnTokenClick() {
 }
 
 void UIMain::OnTipsClick() {
+    if (LevelWon()) {
+        return;
+    }
     const double position = CurrentPosition();
     if (!HintAvailable(position)) {
         spdlog::info("UIMain: position {} has no hint to show; nothing is charged",
@@ -248,7 +263,7 @@ void UIMain::OnTipsClick() {
     OrvenaSDK::SdkFlows::ShowRewarded(
         ScreenParts::PositionEvent("MainTipsAdClick", position), version,
         ScreenParts::PositionEvent("MainTipsSuccess", position), version, Guard([this, position] {
-            if (CurrentPosition() != position) {
+            if (CurrentPosition() != position || LevelWon()) {
                 spdlog::info("UIMain: the hint of position {} came after the level closed",
                              Tool::PlainNumber(position));
                 return;
@@ -258,6 +273,9 @@ void UIMain::OnTipsClick() {
 }
 
 void UIMain::OnSkipClick() {
+    if (LevelWon()) {
+        return;
+    }
     const double position = CurrentPosition();
     if (!LevelAt(position) || !LevelOrder::NextPosition(position)) {
         return;
@@ -274,7 +292,7 @@ void UIMain::OnSkipClick() {
     OrvenaSDK::SdkFlows::ShowRewarded(ScreenParts::PositionEvent("SkipAdClick", position), version,
                                       ScreenParts::PositionEvent("SkipAdSuccess", position),
                                       version, Guard([this, position] {
-                                          if (CurrentPosition() != position) {
+                                          if (CurrentPosition() != position || LevelWon()) {
                                               spdlog::info(
                                                   "UIMain: the skip of position {} came after "
                                                   "the level closed",

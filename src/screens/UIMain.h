@@ -18,7 +18,10 @@
 //     accepted one are ignored, so a double tap charges once;
 //   - a hint or a skip that an advertisement pays for goes to the position it
 //     was asked for, and only while that position is still open;
-//   - a VIP purchase takes the banner away as soon as the HUD hears of it.
+//   - a VIP purchase takes the banner away as soon as the HUD hears of it;
+//   - from a level's winning move on (it may play its win for seconds before it
+//     reports it) Token, Tips and Skip do nothing until the next level opens, and
+//     a hint or skip an advertisement was paying for is not given.
 
 #include <optional>
 
@@ -92,6 +95,8 @@ private:
     void Skip(double position);
     /// False (and nothing done) for a press too soon after the last accepted one.
     bool AcceptPress();
+    /// True (logged) once the open level's winning move was made.
+    bool LevelWon() const;
     void SetLevelTexts();
 
     bool bannerShown_ = false;
