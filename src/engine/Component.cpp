@@ -27,8 +27,10 @@ bool Component::BindParts(Element* root, std::string* missing) {
         partsRoot_ = root->weak_from_this();
     }
     for (ComponentPart* part : parts_) {
+        // "./..." starts at the component's own element (a piece that is copied).
+        Element* from = part->path().rfind("./", 0) == 0 ? element_ : root;
         std::string why = "no element";
-        if ((root && part->Bind(root, &why)) || part->optional()) {
+        if ((from && part->Bind(from, &why)) || part->optional()) {
             continue;
         }
         all += (all.empty() ? "" : "; ") + part->path() + ": " + why;

@@ -30,8 +30,9 @@ class Routine;
 
 /// Something a component names in its layout and is handed before it is created:
 /// a named part (spine/ScreenPart.h). The layout that builds the component binds
-/// it from the layout's root, and a part it cannot find is a load error naming
-/// the file, the element, the component and the path.
+/// it from the layout's root ("./..." from the component's own element), and a
+/// part it cannot find is a load error naming the file, the element, the
+/// component and the path.
 class ComponentPart {
 public:
     virtual ~ComponentPart() = default;

@@ -17,9 +17,10 @@
 // them when it is created, and one that is missing keeps the screen's hooks
 // from running (the controller then opens a placeholder). On any other
 // component the paths start at the root of the layout that made it, like the
-// layout's own references ("Content/Lift" from a piece of a level); a missing
-// one makes loading that layout fail. A component added by code finds its
-// parts from its own element.
+// layout's own references ("Content/Lift" from a piece of a level), and a path
+// that starts with "./" at the component's own element ("./txtNum", for a
+// piece that is copied); a missing one makes loading that layout fail. A
+// component added by code finds its parts from its own element.
 //
 // A part holds its element weakly: it reads as null once the element is
 // destroyed (a level may destroy what it found).

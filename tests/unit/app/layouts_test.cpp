@@ -415,6 +415,31 @@ TEST(ShippedLayouts, EveryLevelLayoutHasEveryPartItsRulesNeed) {
     EXPECT_GT(levels, 0);
 }
 
+TEST(ShippedLayouts, EveryScreenLayoutHasEveryPartItsCodeNeeds) {
+    tw::Engine engine;
+    tw::RegisterCoreComponents();
+    tw::RegisterGameComponents();
+    tw::RegisterRuntimeComponents();
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(TW_SOURCE_DIR) / "assets";
+    int screens = 0;
+    for (auto& entry : fs::directory_iterator(assets / "Prefabs" / "UI")) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        const std::string path = "Prefabs/UI/" + entry.path().stem().string();
+        std::string error;
+        tw::Element* screen = tw::Layouts::Instantiate(path, engine.Root(), &error);
+        ASSERT_NE(screen, nullptr) << path << ": " << error;
+        auto* ui = screen->GetComponent<tw::UIBase>();
+        ASSERT_NE(ui, nullptr) << path << " has no screen component";
+        EXPECT_TRUE(ui->Complete()) << path << ".json lacks: " << ui->MissingPartsText();
+        tw::Element::Destroy(screen);
+        ++screens;
+    }
+    EXPECT_GT(screens, 5);
+}
+
 // Every sprite a layout of the game names has its picture source, so nothing
 // draws as the missing-sprite checker (the demo layouts show that checker on
 // purpose).
