@@ -256,9 +256,6 @@ void Dragger::ReturnHome() const {
     }
 }
 
-Vec3 Dragger::start() const {
-    return s_ ? s_->start : Vec3{};
-}
 Element* Dragger::element() const {
     return s_ ? s_->element.get() : nullptr;
 }

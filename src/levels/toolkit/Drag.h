@@ -103,7 +103,6 @@ public:
     /// Puts the element home: back at its start position (world; z = 0) unless Home says
     /// otherwise.
     void ReturnHome() const;
-    Vec3 start() const;
     Element* element() const;
     /// True between the press and the release of the finger that holds the element.
     bool held() const;

@@ -6,9 +6,11 @@
 //     screen, made once however often the rules find the level solved) and
 //     Miss (the wrong marker, as often as the player makes a wrong move;
 //     nothing once the level is solved);
+//   - the winning move: Solve, or StopDrags for a win that plays before it
+//     reports; from then on the level is Won(), no drag of it reacts and the
+//     HUD sells nothing until the next level opens;
 //   - the box test (Within) and snapping to a target;
-//   - drags in the three styles, with the start position kept for a miss
-//     (Drag, see levels/toolkit/Drag.h);
+//   - drags (Drag, a Dragger owned by the level; levels/toolkit/Drag.h);
 //   - the level's own sprite sheet "Atlas/Level" + N (LevelSprite);
 //   - its place in the order, which the controller tells it (place()).
 //

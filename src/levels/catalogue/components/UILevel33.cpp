@@ -20,8 +20,6 @@
 // still follow the finger after success (FollowsAfterWin); nothing is judged
 // then.
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -138,14 +136,8 @@ public:
     TW_COMPONENT(UILevel33)
     UILevel33() : Level(ScreenOptions{.openAnimation = false, .groupElement = false}) {}
 
-    PartList<Level33> fish{this, "Content/Pond"};
-
-    void OnCreateUI() override {
-        if (fish.size() < 2) {
-            spdlog::error("{}: the pond holds {} fish; it needs two or more to play", Name(),
-                          fish.size());
-        }
-    }
+    /// Two or more to play.
+    PartList<Level33> fish{this, "Content/Pond", 2};
 };
 
 TW_LEVEL_UNIT(UILevel33) {
