@@ -46,8 +46,8 @@ class Dragger;
 
 enum class DragStyle { Exact, Raised, Item, Still };
 
-/// Where an element dragged in `style` goes when the finger is at `pointer` (Still: nowhere;
-/// the element's own position is kept by the dragger).
+/// Where an element dragged in `style` goes when the finger is at `pointer` (a Still
+/// drag does not move its element at all).
 Vec3 FollowPosition(DragStyle style, Vec3 pointer);
 
 /// A press, move or release of a dragged element.
