@@ -21,6 +21,31 @@ void Component::SetEnabled(bool on) {
     }
 }
 
+bool Component::BindParts(Element* root, std::string* missing) {
+    std::string all;
+    if (root) {
+        partsRoot_ = root->weak_from_this();
+    }
+    for (ComponentPart* part : parts_) {
+        // "./..." starts at the component's own element (a piece that is copied).
+        Element* from = part->path().rfind("./", 0) == 0 ? element_ : root;
+        std::string why = "no element";
+        if ((from && part->Bind(from, &why)) || part->optional()) {
+            continue;
+        }
+        all += (all.empty() ? "" : "; ") + part->path() + ": " + why;
+    }
+    if (missing) {
+        *missing = all;
+    }
+    return all.empty();
+}
+
+Element* Component::PartsRoot() const {
+    auto root = partsRoot_.lock();
+    return root && !root->IsDestroyed() ? root.get() : nullptr;
+}
+
 void Component::EndLife() {
     life_->destroyed = true;
     // Undone after the flag is set, so an undo that reaches back finds the

@@ -28,6 +28,20 @@ namespace tw {
 class Element;
 class Routine;
 
+/// Something a component names in its layout and is handed before it is created:
+/// a named part (spine/ScreenPart.h). The layout that builds the component binds
+/// it from the layout's root ("./..." from the component's own element), and a
+/// part it cannot find is a load error naming the file, the element, the
+/// component and the path.
+class ComponentPart {
+public:
+    virtual ~ComponentPart() = default;
+    virtual const std::string& path() const = 0;
+    virtual bool optional() const = 0;
+    /// Finds the part from root; false with what is missing ("no element", "no Image").
+    virtual bool Bind(Element* root, std::string* missing) = 0;
+};
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -52,6 +66,16 @@ public:
 
     /// Lists the fields a layout may set and a clone copies.
     virtual void Describe(FieldIO& io) {}
+
+    // --- named parts (ComponentPart; spine/ScreenPart.h) ---------------------------
+    /// Used by a part: it registers itself with the component it is a member of.
+    void AddPart(ComponentPart* part) { parts_.push_back(part); }
+    const std::vector<ComponentPart*>& Parts() const { return parts_; }
+    /// Binds every part from root; false with each missing one as "PATH: what is
+    /// missing", "; " between them. A clone binds from the copy of that root.
+    bool BindParts(Element* root, std::string* missing);
+    /// The element the parts were bound from (null before).
+    Element* PartsRoot() const;
 
     /// Routines owned by this component (see engine/Routine.h).
     /// Starts (or restarts) the routine under that name; it ends with the component.
@@ -100,6 +124,8 @@ private:
 
     std::shared_ptr<ComponentLife> life_ = std::make_shared<ComponentLife>();
     std::vector<Subscription> owned_;
+    std::vector<ComponentPart*> parts_;
+    std::weak_ptr<Element> partsRoot_;
     Element* element_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

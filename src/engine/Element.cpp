@@ -302,6 +302,10 @@ Component* Element::Attach(std::unique_ptr<Component> c) {
     raw->element_ = this;
     components_.push_back(std::move(c));
     if (gHoldLifecycle == 0) {
+        // Added by code, with no layout around it: its parts are found from its element.
+        std::string missing;
+        if (!raw->Parts().empty() && !raw->BindParts(this, &missing))
+            spdlog::error("{}: component {} lacks its parts: {}", Path(), raw->TypeName(), missing);
         raw->created_ = true;
         raw->OnCreate();
         if (activeInHierarchy_ && raw->enabled_ && !raw->live_ && !destroyed_) {

@@ -3,7 +3,9 @@
 // subtree are remapped into the copy, references outside keep their target.
 // A field the copy cannot take is logged with the element path, the component
 // type, the field and the reason, and keeps the copy's default; the rest is
-// still copied.
+// still copied. Named parts are found again by their paths, from the copy of
+// the root the original found them from (or that root itself when it lies
+// outside the copied subtree).
 
 #include <spdlog/spdlog.h>
 
@@ -51,6 +53,7 @@ Element* Element::Clone(Element* parent, std::shared_ptr<Element>* owner) const 
         ctx.cloneMode = true;
         ctx.cloneMap = &map;
         ctx.file = "Clone of " + Path();
+        std::vector<std::pair<const Component*, Component*>> withParts;
         for (auto& [src, dst] : pairs) {
             for (auto& c : src->components_) {
                 auto made = ComponentRegistry::Instance().Make(c->TypeName());
@@ -73,6 +76,8 @@ Element* Element::Clone(Element* parent, std::shared_ptr<Element>* owner) const 
                     ctx.Error(where, std::string("fields not copied: ") + e.what());
                 }
                 nc->enabled_ = c->enabled_;
+                if (!nc->Parts().empty())
+                    withParts.push_back({c.get(), nc});
                 for (const auto& line : ctx.errors)
                     spdlog::error("{}; the copy keeps its default", line);
                 if (ctx.droppedErrors > 0)
@@ -81,6 +86,17 @@ Element* Element::Clone(Element* parent, std::shared_ptr<Element>* owner) const 
                 ctx.errors.clear();
                 ctx.droppedErrors = 0;
             }
+        }
+        // Parts once the whole copy has its components: found from the copy of the root
+        // the original's came from when the copy holds it, else from that same root.
+        for (auto& [original, made] : withParts) {
+            Element* root = original->PartsRoot();
+            auto inside = root ? map.find(root) : map.end();
+            Element* from = inside != map.end() ? inside->second : root;
+            std::string missing;
+            if (!made->BindParts(from ? from : made->element(), &missing))
+                spdlog::error("{}: {} component {} lacks its parts: {}", ctx.file,
+                              made->element()->Path(), made->TypeName(), missing);
         }
     }
     if (parent) {

@@ -168,6 +168,8 @@ void AddComponents(Element* e, const Json::Value& list, BuildContext& ctx,
             continue;
         }
         Component* c = e->AddComponent(std::move(comp));
+        if (!c->Parts().empty())
+            ctx.withParts.emplace_back(c, cwhere);
         // "type" and "enabled" belong to the layout, not to the component's fields.
         Json::Value fields = cj;
         fields.removeMember("type");
@@ -364,6 +366,13 @@ std::shared_ptr<Element> BuildDocument(const Json::Value& doc, const std::string
                 *r.slot = ElementRef(target);
             if (r.list)
                 (*r.list)[r.index] = ElementRef(target);
+        }
+        // Parts are found from the root of the layout that made the component, as
+        // its references are.
+        for (auto& [c, where] : ctx.withParts) {
+            std::string missing;
+            if (!c->BindParts(root.get(), &missing))
+                ctx.Error(where, "the layout lacks its parts: " + missing);
         }
     }
     if (!ctx.errors.empty() || !root)

@@ -46,6 +46,8 @@ struct BuildContext {
     std::vector<std::string> errors;
     size_t droppedErrors = 0;
     std::vector<PendingRef> refs;
+    /// The components this document made that name parts, with where they are.
+    std::vector<std::pair<Component*, std::string>> withParts;
     Nesting* nesting = nullptr;
     // Clone mode: refs are indices into `cloneRefs`, resolved through `cloneMap`.
     bool cloneMode = false;

@@ -4,24 +4,24 @@
 // the buy button buys the pack it shows (see options/StorePurchase.h).
 
 #include "engine/Component.h"
+#include "engine/Controls.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
 #include "options/PricingTable.h"
 #include "options/StorePurchase.h"
+#include "spine/ScreenPart.h"
 
 namespace tw {
-
-class Button;
-class Image;
-class Text;
 
 class ItemBrainCoin : public Component {
 public:
     TW_COMPONENT(ItemBrainCoin)
 
-    Text* txtNum = nullptr;
-    Button* btnBuy = nullptr;
-    Text* txtCost = nullptr;
-    /// Optional: the pack's picture, "Atlas/UIMain:shopPack" + the row's place (1 to 4).
-    Image* imgIcon = nullptr;
+    Part<Text> txtNum{this, "./txtNum"};
+    Part<Button> btnBuy{this, "./btnBuy"};
+    Part<Text> txtCost{this, "./btnBuy/txtCost"};
+    /// The pack's picture, "Atlas/UIMain:shopPack" + the row's place (1 to 4).
+    Part<Image> imgIcon{this, "./imgIcon", kOptional};
     /// The row shown; Id 0 until SetData.
     Class_PricingTable classPricingTable;
 

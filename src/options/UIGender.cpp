@@ -15,68 +15,39 @@ namespace tw {
 namespace {
 
 void SetText(Text* text, double id) {
-    if (text) {
-        text->SetText(Tool::GetLanguageStr(id));
-    }
+    text->SetText(Tool::GetLanguageStr(id));
 }
 
 }  // namespace
 
-void UIGender::OnCreateUI() {
-    Element* root = element();
-    txtTitle = root->FindComponent<Text>("txtTitle");
-    toggleFemale = root->FindComponent<Toggle>("toggleFemale");
-    txtFemale = root->FindComponent<Text>("toggleFemale/txtFemale");
-    toggleMale = root->FindComponent<Toggle>("toggleMale");
-    txtMale = root->FindComponent<Text>("toggleMale/txtMale");
-    btnConfirm = root->FindComponent<Button>("btnConfirm");
-    txtConfirm = root->FindComponent<Text>("btnConfirm/txtConfirm");
-}
-
 void UIGender::OnOpenUI() {
-    SetText(txtTitle, 334);
-    SetText(txtConfirm, 322);
-    SetText(txtFemale, 336);
-    SetText(txtMale, 335);
-    if (toggleFemale) {
-        toggleFemale->SetIsOnWithoutNotify(false);
-    }
-    if (toggleMale) {
-        toggleMale->SetIsOnWithoutNotify(false);
-    }
-    if (btnConfirm) {
-        btnConfirm->SetInteractable(false);
-    }
+    SetText(txtTitle.get(), 334);
+    SetText(txtConfirm.get(), 322);
+    SetText(txtFemale.get(), 336);
+    SetText(txtMale.get(), 335);
+    toggleFemale->SetIsOnWithoutNotify(false);
+    toggleMale->SetIsOnWithoutNotify(false);
+    btnConfirm->SetInteractable(false);
 }
 
 void UIGender::Wire() {
     // Choosing one card clears the other; confirm is usable once a choice is made.
     auto choose = [this](int32_t chosen, Toggle* other) {
-        if (other) {
-            other->SetIsOn(false);
-        }
+        other->SetIsOn(false);
         gender = chosen;
-        if (btnConfirm) {
-            btnConfirm->SetInteractable(true);
-        }
+        btnConfirm->SetInteractable(true);
     };
-    if (toggleFemale) {
-        Listen(toggleFemale->onValueChanged, [this, choose](bool on) {
-            if (on) {
-                choose(2, toggleMale);
-            }
-        });
-    }
-    if (toggleMale) {
-        Listen(toggleMale->onValueChanged, [this, choose](bool on) {
-            if (on) {
-                choose(1, toggleFemale);
-            }
-        });
-    }
-    if (btnConfirm) {
-        Listen(btnConfirm->onClick, [this] { Confirm(); });
-    }
+    Listen(toggleFemale->onValueChanged, [this, choose](bool on) {
+        if (on) {
+            choose(2, toggleMale.get());
+        }
+    });
+    Listen(toggleMale->onValueChanged, [this, choose](bool on) {
+        if (on) {
+            choose(1, toggleFemale.get());
+        }
+    });
+    Listen(btnConfirm->onClick, [this] { Confirm(); });
 }
 
 void UIGender::Confirm() {

@@ -5,32 +5,30 @@
 
 #include <cstdint>
 
+#include "engine/Controls.h"
+#include "engine/Text.h"
+#include "spine/ScreenPart.h"
 #include "spine/UIBase.h"
 
 namespace tw {
-
-class Button;
-class Text;
-class Toggle;
 
 class UIGender : public UIBase {
 public:
     TW_COMPONENT(UIGender)
 
-    Text* txtTitle = nullptr;
-    Toggle* toggleFemale = nullptr;
-    Text* txtFemale = nullptr;
-    Toggle* toggleMale = nullptr;
-    Text* txtMale = nullptr;
-    Button* btnConfirm = nullptr;
-    Text* txtConfirm = nullptr;
+    Part<Text> txtTitle{this, "txtTitle"};
+    Part<Toggle> toggleFemale{this, "toggleFemale"};
+    Part<Text> txtFemale{this, "toggleFemale/txtFemale"};
+    Part<Toggle> toggleMale{this, "toggleMale"};
+    Part<Text> txtMale{this, "toggleMale/txtMale"};
+    Part<Button> btnConfirm{this, "btnConfirm"};
+    Part<Text> txtConfirm{this, "btnConfirm/txtConfirm"};
     /// 0 until chosen; 1 male, 2 female.
     int32_t gender = 0;
 
     /// What the confirm button does.
     void Confirm();
 
-    void OnCreateUI() override;
     void OnOpenUI() override;
     void Wire() override;
 };

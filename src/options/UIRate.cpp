@@ -14,47 +14,32 @@
 namespace tw {
 
 void UIRate::OnCreateUI() {
-    Element* root = element();
-    txtTitle = root->FindComponent<Text>("BG/bgTitle/txtTitle");
-    txtTips = root->FindComponent<Text>("BG/txtTips");
-    trsBtnStarsGrid = root->FindOrLog("BG/trsBtnStarsGrid");
-    btnOk = root->FindComponent<Button>("BG/btnOk");
-    txtOk = root->FindComponent<Text>("BG/btnOk/txtOk");
-    btnStars.clear();
     imgStars.clear();
-    if (trsBtnStarsGrid) {
-        for (const auto& star : trsBtnStarsGrid->Children()) {
-            auto* button = star->GetComponent<Button>();
-            Element* lit = star->Child(0);
-            auto* image = lit ? lit->GetComponent<Image>() : nullptr;
-            if (!button || !image) {
-                spdlog::warn("UIRate: star {} lacks its button or lit-star image", star->Path());
-                continue;
-            }
-            btnStars.push_back(button);
-            imgStars.push_back(image);
+    for (size_t i = 0; i < btnStars.size(); ++i) {
+        Element* star = btnStars[i]->element();
+        Element* lit = star->ChildCount() > 0 ? star->Child(0) : nullptr;
+        auto* image = lit ? lit->GetComponent<Image>() : nullptr;
+        if (!image) {
+            spdlog::warn("UIRate: star {} lacks its lit-star image", star->Path());
         }
+        imgStars.push_back(image);
     }
 }
 
 void UIRate::GetStars(int index) {
     for (size_t i = 0; i < imgStars.size(); ++i) {
-        imgStars[i]->element()->SetActive(static_cast<int>(i) < index);
+        if (imgStars[i]) {
+            imgStars[i]->element()->SetActive(static_cast<int>(i) < index);
+        }
     }
     num = index;
 }
 
 void UIRate::OnOpenUI() {
     GetStars(0);
-    if (txtTitle) {
-        txtTitle->SetText(Tool::GetLanguageStr(3));
-    }
-    if (txtTips) {
-        txtTips->SetText(Tool::GetLanguageStr(327));
-    }
-    if (txtOk) {
-        txtOk->SetText(Tool::GetLanguageStr(322));
-    }
+    txtTitle->SetText(Tool::GetLanguageStr(3));
+    txtTips->SetText(Tool::GetLanguageStr(327));
+    txtOk->SetText(Tool::GetLanguageStr(322));
 }
 
 void UIRate::Wire() {
@@ -62,9 +47,7 @@ void UIRate::Wire() {
         const int stars = static_cast<int>(i) + 1;
         Listen(btnStars[i]->onClick, [this, stars] { GetStars(stars); });
     }
-    if (btnOk) {
-        Listen(btnOk->onClick, [this] { Confirm(); });
-    }
+    Listen(btnOk->onClick, [this] { Confirm(); });
 }
 
 void UIRate::Confirm() {

@@ -5,24 +5,27 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Controls.h"
+#include "engine/Element.h"
+#include "engine/Text.h"
+#include "spine/ScreenPart.h"
 #include "spine/UIBase.h"
 
 namespace tw {
 
-class Button;
 class Image;
-class Text;
 
 class UIRate : public UIBase {
 public:
     TW_COMPONENT(UIRate)
 
-    Text* txtTitle = nullptr;
-    Text* txtTips = nullptr;
-    Element* trsBtnStarsGrid = nullptr;
-    Button* btnOk = nullptr;
-    Text* txtOk = nullptr;
-    std::vector<Button*> btnStars;
+    Part<Text> txtTitle{this, "BG/bgTitle/txtTitle"};
+    Part<Text> txtTips{this, "BG/txtTips"};
+    Part<Element> trsBtnStarsGrid{this, "BG/trsBtnStarsGrid"};
+    Part<Button> btnOk{this, "BG/btnOk"};
+    Part<Text> txtOk{this, "BG/btnOk/txtOk"};
+    /// The stars, in order; each one's first child is its lit picture.
+    PartList<Button> btnStars{this, "BG/trsBtnStarsGrid"};
     std::vector<Image*> imgStars;
     /// Stars chosen, 0 to the number of stars.
     int32_t num = 0;

@@ -30,9 +30,7 @@ PlayerData& Record() {
 }
 
 void SetText(Text* text, double id) {
-    if (text) {
-        text->SetText(Tool::GetLanguageStr(id));
-    }
+    text->SetText(Tool::GetLanguageStr(id));
 }
 
 }  // namespace
@@ -43,81 +41,35 @@ std::string UISetting::LanguageMemberName(int language) {
     return language >= 0 && language < kLanguageCount ? kNames[language] : "";
 }
 
-void UISetting::OnCreateUI() {
-    Element* root = element();
-    txtTitle = root->FindComponent<Text>("BG/bgTitle/txtTitle");
-    btnClose = root->FindComponent<Button>("BG/btnClose");
-    txtBrainPower = root->FindComponent<Text>("BG/bgBrainPower/txtBrainPower");
-    btnAddBrainPower = root->FindComponent<Button>("BG/bgBrainPower/btnAddBrainPower");
-    txtSound = root->FindComponent<Text>("BG/txtSound");
-    txtMusic = root->FindComponent<Text>("BG/txtMusic");
-    txtLanguage = root->FindComponent<Text>("BG/txtLanguage");
-    toggleSound = root->FindComponent<Toggle>("BG/toggleSound");
-    txtSoundOn = root->FindComponent<Text>("BG/toggleSound/On/txtSoundOn");
-    txtSoundOff = root->FindComponent<Text>("BG/toggleSound/Off/txtSoundOff");
-    toggleMusic = root->FindComponent<Toggle>("BG/toggleMusic");
-    txtMusicOn = root->FindComponent<Text>("BG/toggleMusic/On/txtMusicOn");
-    txtMusicOff = root->FindComponent<Text>("BG/toggleMusic/Off/txtMusicOff");
-    dropdownLanguage = root->FindComponent<Dropdown>("BG/dropdownLanguage");
-    if (Element* mask = root->Find("imgMask")) {
-        btnMask = mask->GetComponent<Button>();
-    }
-    if (Element* panel = root->Find("BG")) {
-        btnPanel = panel->GetComponent<Button>();
-    }
-}
-
 void UISetting::OnOpenUI() {
     UpdateDropDownItem();
     // The labels follow the record's language on every opening, not only after a pick.
     SetLabels();
     ShowBrainPower();
     // Without notification: showing the record's state changes nothing.
-    if (toggleSound) {
-        toggleSound->SetIsOnWithoutNotify(Record().soundVolum > 0);
-    }
-    if (toggleMusic) {
-        toggleMusic->SetIsOnWithoutNotify(Record().musicVolum > 0);
-    }
+    toggleSound->SetIsOnWithoutNotify(Record().soundVolum > 0);
+    toggleMusic->SetIsOnWithoutNotify(Record().musicVolum > 0);
 }
 
 void UISetting::Wire() {
-    if (btnClose) {
-        Listen(btnClose->onClick, [this] { DoCloseUI(); });
-    }
-    if (btnMask) {
-        Listen(btnMask->onClick, [this] {
-            if (dropdownLanguage && dropdownLanguage->IsExpanded()) {
-                dropdownLanguage->Hide();
-            } else {
-                DoCloseUI();
-            }
-        });
-    }
-    if (btnPanel) {
-        Listen(btnPanel->onClick, [this] {
-            if (dropdownLanguage) {
-                dropdownLanguage->Hide();
-            }
-        });
-    }
-    if (btnAddBrainPower) {
-        Listen(btnAddBrainPower->onClick, [] {
-            if (UIManager* manager = UIManager::Instance()) {
-                manager->OpenUI(std::string(UIName::UIShop), true);
-            }
-        });
-    }
-    if (toggleSound) {
-        Listen(toggleSound->onValueChanged, [this](bool on) { SetSound(on); });
-    }
-    if (toggleMusic) {
-        Listen(toggleMusic->onValueChanged, [this](bool on) { SetMusic(on); });
-    }
+    Listen(btnClose->onClick, [this] { DoCloseUI(); });
+    Listen(btnMask->onClick, [this] {
+        if (dropdownLanguage->IsExpanded()) {
+            dropdownLanguage->Hide();
+        } else {
+            DoCloseUI();
+        }
+    });
+    Listen(btnPanel->onClick, [this] { dropdownLanguage->Hide(); });
+    Listen(btnAddBrainPower->onClick, [] {
+        if (UIManager* manager = UIManager::Instance()) {
+            manager->OpenUI(std::string(UIName::UIShop), true);
+        }
+    });
+    Listen(toggleSound->onValueChanged, [this](bool on) { SetSound(on); });
+    Listen(toggleMusic->onValueChanged, [this](bool on) { SetMusic(on); });
     // Picks count only while the screen is shown; opening it selects without a pick.
-    if (dropdownLanguage) {
-        ListenWhileActive(dropdownLanguage->onValueChanged, [this](int index) { Change(index); });
-    }
+    ListenWhileActive(dropdownLanguage->onValueChanged, [this](int index) { Change(index); });
     Listen(OnBus(EventName::OnLanguageChange), [this] { OnLanguageChange(); });
     // A purchase in the store opened from here shows at once.
     ListenWhileActive(OnBus(EventName::OnPlayerDataChange), [this] { ShowBrainPower(); });
@@ -141,9 +93,6 @@ void UISetting::AddOptions() {
 }
 
 void UISetting::UpdateDropDownItem() {
-    if (!dropdownLanguage) {
-        return;
-    }
     dropdownLanguage->ClearOptions();
     AddOptions();
     dropdownLanguage->AddOptions(list_tempOptions);
@@ -164,34 +113,30 @@ void UISetting::Change(int index) {
 
 void UISetting::OnLanguageChange() {
     AddOptions();
-    if (dropdownLanguage) {
-        if (dropdownLanguage->options.size() == list_tempOptions.size()) {
-            dropdownLanguage->options = list_tempOptions;
-        } else {
-            dropdownLanguage->ClearOptions();
-            dropdownLanguage->AddOptions(list_tempOptions);
-        }
-        dropdownLanguage->SetValueWithoutNotify(CurrentLanguage());
-        dropdownLanguage->RefreshShownValue();
+    if (dropdownLanguage->options.size() == list_tempOptions.size()) {
+        dropdownLanguage->options = list_tempOptions;
+    } else {
+        dropdownLanguage->ClearOptions();
+        dropdownLanguage->AddOptions(list_tempOptions);
     }
+    dropdownLanguage->SetValueWithoutNotify(CurrentLanguage());
+    dropdownLanguage->RefreshShownValue();
     SetLabels();
 }
 
 void UISetting::SetLabels() {
-    SetText(txtTitle, 259);
-    SetText(txtMusic, 260);
-    SetText(txtSound, 261);
-    SetText(txtLanguage, 262);
-    SetText(txtMusicOn, 263);
-    SetText(txtSoundOn, 263);
-    SetText(txtMusicOff, 264);
-    SetText(txtSoundOff, 264);
+    SetText(txtTitle.get(), 259);
+    SetText(txtMusic.get(), 260);
+    SetText(txtSound.get(), 261);
+    SetText(txtLanguage.get(), 262);
+    SetText(txtMusicOn.get(), 263);
+    SetText(txtSoundOn.get(), 263);
+    SetText(txtMusicOff.get(), 264);
+    SetText(txtSoundOff.get(), 264);
 }
 
 void UISetting::ShowBrainPower() {
-    if (txtBrainPower) {
-        txtBrainPower->SetText(PricingTable::Decimal(Record().brainPower));
-    }
+    txtBrainPower->SetText(PricingTable::Decimal(Record().brainPower));
 }
 
 void UISetting::SetSound(bool on) {

@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Controls.h"
+#include "engine/Text.h"
+#include "spine/ScreenPart.h"
 #include "spine/UIBase.h"
 
 namespace tw {
-
-class Button;
-class Dropdown;
-class Text;
-class Toggle;
 
 class UISetting : public UIBase {
 public:
@@ -27,24 +25,24 @@ public:
     /// The member name of a Language value ("CN", "VN_TEST"), "" outside the enum.
     static std::string LanguageMemberName(int language);
 
-    Text* txtTitle = nullptr;
-    Button* btnClose = nullptr;
-    Text* txtBrainPower = nullptr;
-    Button* btnAddBrainPower = nullptr;
-    Text* txtSound = nullptr;
-    Text* txtMusic = nullptr;
-    Text* txtLanguage = nullptr;
-    Toggle* toggleSound = nullptr;
-    Text* txtSoundOn = nullptr;
-    Text* txtSoundOff = nullptr;
-    Toggle* toggleMusic = nullptr;
-    Text* txtMusicOn = nullptr;
-    Text* txtMusicOff = nullptr;
-    Dropdown* dropdownLanguage = nullptr;
+    Part<Text> txtTitle{this, "BG/bgTitle/txtTitle"};
+    Part<Button> btnClose{this, "BG/btnClose"};
+    Part<Text> txtBrainPower{this, "BG/bgBrainPower/txtBrainPower"};
+    Part<Button> btnAddBrainPower{this, "BG/bgBrainPower/btnAddBrainPower"};
+    Part<Text> txtSound{this, "BG/txtSound"};
+    Part<Text> txtMusic{this, "BG/txtMusic"};
+    Part<Text> txtLanguage{this, "BG/txtLanguage"};
+    Part<Toggle> toggleSound{this, "BG/toggleSound"};
+    Part<Text> txtSoundOn{this, "BG/toggleSound/On/txtSoundOn"};
+    Part<Text> txtSoundOff{this, "BG/toggleSound/Off/txtSoundOff"};
+    Part<Toggle> toggleMusic{this, "BG/toggleMusic"};
+    Part<Text> txtMusicOn{this, "BG/toggleMusic/On/txtMusicOn"};
+    Part<Text> txtMusicOff{this, "BG/toggleMusic/Off/txtMusicOff"};
+    Part<Dropdown> dropdownLanguage{this, "BG/dropdownLanguage"};
     /// The dimmed backdrop around the panel and the panel itself (both optional): a tap
     /// beside the panel closes the screen, and a tap on either folds an open drop-down.
-    Button* btnMask = nullptr;
-    Button* btnPanel = nullptr;
+    Part<Button> btnMask{this, "imgMask"};
+    Part<Button> btnPanel{this, "BG"};
     /// The language names now offered, in the current language.
     std::vector<std::string> list_tempOptions;
 
@@ -57,7 +55,6 @@ public:
     /// Re-labels the screen and the drop-down in the current language.
     void OnLanguageChange();
 
-    void OnCreateUI() override;
     void OnOpenUI() override;
     void Wire() override;
 

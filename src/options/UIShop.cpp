@@ -23,29 +23,12 @@ namespace {
 constexpr double kShopTitleText = 265;
 constexpr double kBecomeVipText = 266;
 constexpr double kNoAdsText = 345;
-constexpr const char* kGrid = "BG/Scroll View/Viewport/trsGrid";
 
 }  // namespace
 
 void UIShop::OnCreateUI() {
-    Element* root = element();
-    btnHome = root->FindComponent<Button>("BG/Top/btnHome");
-    btnReturn = root->FindComponent<Button>("BG/Top/btnReturn");
-    txtBrainpower = root->FindComponent<Text>("BG/Top/bgBrainpower/txtBrainpower");
-    btnBrainpower = root->FindComponent<Button>("BG/Top/bgBrainpower/btnBrainpower");
-    txtTitle = root->FindComponent<Text>("BG/Top/txtTitle");
-    trsGrid = root->FindOrLog(kGrid);
-    btnVip = root->FindComponent<Button>(std::string(kGrid) + "/trsVip/btnVip");
-    txtVIP = root->FindComponent<Text>(std::string(kGrid) + "/trsVip/btnVip/txtVIP");
-    imgVipOwned = root->Find(std::string(kGrid) + "/trsVip/btnVip/imgVipOwned");
-    if (Element* headline = root->Find(std::string(kGrid) + "/trsVip/txtBecomeVip")) {
-        txtBecomeVip = headline->GetComponent<Text>();
-    }
-    itemBrainCoin = root->FindComponent<ItemBrainCoin>(std::string(kGrid) + "/ItemBrainCoin");
     itemBrainCoins.clear();
-    if (itemBrainCoin) {
-        itemBrainCoins.push_back(itemBrainCoin);
-    }
+    itemBrainCoins.push_back(itemBrainCoin.get());
 }
 
 void UIShop::OnOpenUI() {
@@ -59,44 +42,34 @@ void UIShop::Wire() {
     ListenWhileActive(OnBus(EventName::OnPlayerDataChange), [this] { OnPlayerDataChange(); });
     // The texts follow a language change while the store is shown.
     ListenWhileActive(OnBus(EventName::OnLanguageChange), [this] { SetTexts(); });
-    if (btnHome) {
-        Listen(btnHome->onClick, [this] {
-            if (UIManager* manager = UIManager::Instance()) {
-                // Home is the title screen alone: the settings the store may have been
-                // opened from would otherwise stay up over the next level.
-                if (manager->GetUIActive(std::string(UIName::UISetting))) {
-                    manager->CloseUI(std::string(UIName::UISetting), false);
-                }
-                manager->OpenUI(std::string(UIName::UIHome), true);
-                manager->DestroyUI(this);
+    Listen(btnHome->onClick, [this] {
+        if (UIManager* manager = UIManager::Instance()) {
+            // Home is the title screen alone: the settings the store may have been
+            // opened from would otherwise stay up over the next level.
+            if (manager->GetUIActive(std::string(UIName::UISetting))) {
+                manager->CloseUI(std::string(UIName::UISetting), false);
             }
-        });
-    }
-    if (btnReturn) {
-        Listen(btnReturn->onClick, [this] {
-            if (UIManager* manager = UIManager::Instance()) {
-                manager->DestroyUI(this);
-            }
-        });
-    }
+            manager->OpenUI(std::string(UIName::UIHome), true);
+            manager->DestroyUI(this);
+        }
+    });
+    Listen(btnReturn->onClick, [this] {
+        if (UIManager* manager = UIManager::Instance()) {
+            manager->DestroyUI(this);
+        }
+    });
     // The brain-power counter's button has nothing to add here: the packs are below it.
-    if (btnVip) {
-        Listen(btnVip->onClick, [] {
-            if (UIManager* manager = UIManager::Instance()) {
-                manager->OpenUI(std::string(UIName::UIVip), true);
-            }
-        });
-    }
+    Listen(btnVip->onClick, [] {
+        if (UIManager* manager = UIManager::Instance()) {
+            manager->OpenUI(std::string(UIName::UIVip), true);
+        }
+    });
 
-    if (!itemBrainCoin || !trsGrid) {
-        spdlog::error("UIShop: no pack item under {}; the store lists no pack", kGrid);
-        return;
-    }
     const std::vector<const Class_PricingTable*> packs = PricingTable::StorePacks();
     for (size_t i = 0; i < packs.size(); ++i) {
-        ItemBrainCoin* item = itemBrainCoin;
+        ItemBrainCoin* item = itemBrainCoin.get();
         if (i > 0) {
-            Element* copy = itemBrainCoin->element()->Clone(trsGrid);
+            Element* copy = itemBrainCoin->element()->Clone(trsGrid.element());
             item = copy ? copy->GetComponent<ItemBrainCoin>() : nullptr;
             if (!item) {
                 spdlog::error("UIShop: the pack item cannot be copied; {} is not listed",
@@ -112,31 +85,22 @@ void UIShop::Wire() {
 }
 
 void UIShop::SetTexts() {
-    if (txtTitle) {
-        txtTitle->SetText(Tool::GetLanguageStr(kShopTitleText));
-    }
+    txtTitle->SetText(Tool::GetLanguageStr(kShopTitleText));
     if (txtBecomeVip) {
         txtBecomeVip->SetText(Tool::GetLanguageStr(kBecomeVipText));
     }
     // The VIP product's name ("NO ADS") in the player's language.
-    if (txtVIP) {
-        txtVIP->SetText(Tool::GetLanguageStr(kNoAdsText));
-    }
+    txtVIP->SetText(Tool::GetLanguageStr(kNoAdsText));
 }
 
 void UIShop::OnPlayerDataChange() {
-    if (txtBrainpower) {
-        txtBrainpower->SetText(
-            PricingTable::Decimal(DataManager::Instance().playerData.brainPower));
-    }
+    txtBrainpower->SetText(PricingTable::Decimal(DataManager::Instance().playerData.brainPower));
     RefreshVipButton();
 }
 
 void UIShop::RefreshVipButton() {
     const bool vip = DataManager::Instance().playerData.isVip;
-    if (btnVip) {
-        btnVip->SetInteractable(!vip);
-    }
+    btnVip->SetInteractable(!vip);
     if (imgVipOwned) {
         imgVipOwned->SetActive(vip);
     }

@@ -6,33 +6,36 @@
 
 #include <vector>
 
+#include "engine/Controls.h"
+#include "engine/Element.h"
+#include "engine/Text.h"
+#include "options/ItemBrainCoin.h"
+#include "spine/ScreenPart.h"
 #include "spine/UIBase.h"
 
 namespace tw {
-
-class Button;
-class Element;
-class ItemBrainCoin;
-class Text;
 
 class UIShop : public UIBase {
 public:
     TW_COMPONENT(UIShop)
 
-    Button* btnHome = nullptr;
-    Button* btnReturn = nullptr;
-    Text* txtBrainpower = nullptr;
-    Button* btnBrainpower = nullptr;
-    Text* txtTitle = nullptr;
-    Element* trsGrid = nullptr;
-    Button* btnVip = nullptr;
-    Text* txtVIP = nullptr;
-    /// Shown over the VIP button while the player is VIP (optional).
-    Element* imgVipOwned = nullptr;
-    /// The VIP card's headline, "BECOME VIP!" in the current language (optional).
-    Text* txtBecomeVip = nullptr;
+    /// The grid of the VIP card and the packs.
+    static constexpr const char* kGrid = "BG/Scroll View/Viewport/trsGrid";
+
+    Part<Button> btnHome{this, "BG/Top/btnHome"};
+    Part<Button> btnReturn{this, "BG/Top/btnReturn"};
+    Part<Text> txtBrainpower{this, "BG/Top/bgBrainpower/txtBrainpower"};
+    Part<Button> btnBrainpower{this, "BG/Top/bgBrainpower/btnBrainpower"};
+    Part<Text> txtTitle{this, "BG/Top/txtTitle"};
+    Part<Element> trsGrid{this, kGrid};
+    Part<Button> btnVip{this, std::string(kGrid) + "/trsVip/btnVip"};
+    Part<Text> txtVIP{this, std::string(kGrid) + "/trsVip/btnVip/txtVIP"};
+    /// Shown over the VIP button while the player is VIP.
+    Part<Element> imgVipOwned{this, std::string(kGrid) + "/trsVip/btnVip/imgVipOwned", kOptional};
+    /// The VIP card's headline, "BECOME VIP!" in the current language.
+    Part<Text> txtBecomeVip{this, std::string(kGrid) + "/trsVip/txtBecomeVip", kOptional};
     /// The template pack item.
-    ItemBrainCoin* itemBrainCoin = nullptr;
+    Part<ItemBrainCoin> itemBrainCoin{this, std::string(kGrid) + "/ItemBrainCoin"};
     /// Every pack item shown, template first.
     std::vector<ItemBrainCoin*> itemBrainCoins;
 

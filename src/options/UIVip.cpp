@@ -19,45 +19,22 @@ constexpr double kBecomeVipText = 266;
 
 }  // namespace
 
-void UIVip::OnCreateUI() {
-    Element* root = element();
-    txtTitle = root->FindComponent<Text>("BG/bgTitle/txtTitle");
-    btnClose = root->FindComponent<Button>("BG/btnClose");
-    txtBecomeVip = root->FindComponent<Text>("BG/txtBecomeVip");
-    btnBuy = root->FindComponent<Button>("BG/btnBuy");
-    txtPrice = root->FindComponent<Text>("BG/btnBuy/txtPrice");
-    if (Element* mask = root->Find("imgMask")) {
-        btnMask = mask->GetComponent<Button>();
-    }
-}
-
 void UIVip::OnOpenUI() {
-    if (txtBecomeVip) {
-        txtBecomeVip->SetText(Tool::GetLanguageStr(kBecomeVipText));
-    }
+    txtBecomeVip->SetText(Tool::GetLanguageStr(kBecomeVipText));
 }
 
 void UIVip::Wire() {
     if (const Class_PricingTable* row = PricingTable::Find(PricingTable::kVipId)) {
         classPricingTable = *row;
     }
-    if (txtPrice) {
-        txtPrice->SetText(PricingTable::PriceText(classPricingTable));
-    }
-    if (btnClose) {
-        Listen(btnClose->onClick, [this] { Close(); });
-    }
+    txtPrice->SetText(PricingTable::PriceText(classPricingTable));
+    Listen(btnClose->onClick, [this] { Close(); });
     if (btnMask) {
         Listen(btnMask->onClick, [this] { Close(); });
     }
-    if (btnBuy) {
-        Listen(btnBuy->onClick, [this] { Buy(); });
-    }
-    ListenWhileActive(OnBus(EventName::OnLanguageChange), [this] {
-        if (txtBecomeVip) {
-            txtBecomeVip->SetText(Tool::GetLanguageStr(kBecomeVipText));
-        }
-    });
+    Listen(btnBuy->onClick, [this] { Buy(); });
+    ListenWhileActive(OnBus(EventName::OnLanguageChange),
+                      [this] { txtBecomeVip->SetText(Tool::GetLanguageStr(kBecomeVipText)); });
 }
 
 void UIVip::Buy() {
@@ -65,7 +42,7 @@ void UIVip::Buy() {
         spdlog::error("UIVip: the price table has no VIP product to buy");
         return;
     }
-    purchase_.Start(*this, btnBuy, classPricingTable, &CreditVip);
+    purchase_.Start(*this, btnBuy.get(), classPricingTable, &CreditVip);
 }
 
 void UIVip::Close() {

@@ -3,33 +3,32 @@
 // VIP for good (no banner, no interstitials, halved hint and skip prices) and
 // adds its brain power. Closed by its close button or a tap beside the panel.
 
+#include "engine/Controls.h"
+#include "engine/Text.h"
 #include "options/PricingTable.h"
 #include "options/StorePurchase.h"
+#include "spine/ScreenPart.h"
 #include "spine/UIBase.h"
 
 namespace tw {
-
-class Button;
-class Text;
 
 class UIVip : public UIBase {
 public:
     TW_COMPONENT(UIVip)
 
-    Text* txtTitle = nullptr;
-    Button* btnClose = nullptr;
-    Text* txtBecomeVip = nullptr;
-    Button* btnBuy = nullptr;
-    Text* txtPrice = nullptr;
-    /// The dimmed backdrop around the panel: a tap on it closes the offer (optional).
-    Button* btnMask = nullptr;
+    Part<Text> txtTitle{this, "BG/bgTitle/txtTitle"};
+    Part<Button> btnClose{this, "BG/btnClose"};
+    Part<Text> txtBecomeVip{this, "BG/txtBecomeVip"};
+    Part<Button> btnBuy{this, "BG/btnBuy"};
+    Part<Text> txtPrice{this, "BG/btnBuy/txtPrice"};
+    /// The dimmed backdrop around the panel: a tap on it closes the offer.
+    Part<Button> btnMask{this, "imgMask", kOptional};
     /// Row 51000, taken before the first frame.
     Class_PricingTable classPricingTable;
 
     /// What the buy button does: one purchase at a time.
     void Buy();
 
-    void OnCreateUI() override;
     void OnOpenUI() override;
     void Wire() override;
 

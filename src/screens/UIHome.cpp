@@ -19,26 +19,15 @@
 namespace tw {
 
 void UIHome::OnCreateUI() {
-    Element* setting = element()->FindOrLog("Bg/btnSetting");
-    btnSetting = setting ? setting->GetComponent<Button>() : nullptr;
     // A build without the settings screen shows no button that would do nothing.
-    if (setting && !ScreenParts::ScreenExists(UIName::UISetting)) {
-        setting->SetActive(false);
+    if (!ScreenParts::ScreenExists(UIName::UISetting)) {
+        btnSetting.element()->SetActive(false);
     }
-    Element* start = element()->FindOrLog("Bg/btnStart");
-    btnStart = start ? start->GetComponent<Button>() : nullptr;
-    txtStart = start ? start->GetComponentInChildren<Text>(true) : nullptr;
-    Element* logo = element()->FindOrLog("Bg/txtLogo");
-    txtLogo = logo ? logo->GetComponent<Text>() : nullptr;
 }
 
 void UIHome::SetTexts() {
-    if (txtLogo) {
-        txtLogo->SetText(Tool::GetLanguageStr(331));
-    }
-    if (txtStart) {
-        txtStart->SetText(Tool::GetLanguageStr(2));
-    }
+    txtLogo->SetText(Tool::GetLanguageStr(331));
+    txtStart->SetText(Tool::GetLanguageStr(2));
 }
 
 void UIHome::OnOpenUI() {
@@ -52,16 +41,12 @@ void UIHome::OnOpenUI() {
 }
 
 void UIHome::Wire() {
-    if (btnSetting) {
-        Listen(btnSetting->onClick, [] {
-            if (UIManager* manager = UIManager::Instance()) {
-                manager->OpenUI(std::string(UIName::UISetting), true);
-            }
-        });
-    }
-    if (btnStart) {
-        Listen(btnStart->onClick, [this] { StartGame(); });
-    }
+    Listen(btnSetting->onClick, [] {
+        if (UIManager* manager = UIManager::Instance()) {
+            manager->OpenUI(std::string(UIName::UISetting), true);
+        }
+    });
+    Listen(btnStart->onClick, [this] { StartGame(); });
     // The attribution answer names the account whether or not the screen is shown;
     // the texts follow the language while it is shown, and are set again on every
     // opening.
@@ -102,9 +87,7 @@ void UIHome::Login(ComponentRef<UIHome> screen) {
         spdlog::debug("Sucessfully Logined");
         if (UIHome* home = screen.get()) {
             home->SetTexts();
-            if (home->btnStart) {
-                home->btnStart->interactable = true;
-            }
+            home->btnStart->interactable = true;
         }
     });
 }

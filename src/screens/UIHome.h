@@ -7,22 +7,22 @@
 
 #include <string>
 
+#include "engine/Controls.h"
 #include "engine/Fields.h"
+#include "engine/Text.h"
+#include "spine/ScreenPart.h"
 #include "spine/UIBase.h"
 
 namespace tw {
-
-class Button;
-class Text;
 
 class UIHome : public UIBase {
 public:
     TW_COMPONENT(UIHome)
 
-    Button* btnSetting = nullptr;
-    Button* btnStart = nullptr;
-    Text* txtStart = nullptr;
-    Text* txtLogo = nullptr;
+    Part<Button> btnSetting{this, "Bg/btnSetting"};
+    Part<Button> btnStart{this, "Bg/btnStart"};
+    Part<Text> txtStart{this, "Bg/btnStart/txtStart"};
+    Part<Text> txtLogo{this, "Bg/txtLogo"};
 
     /// What the start button does.
     void StartGame();

@@ -30,45 +30,25 @@ PlayerData& Record() {
 }  // namespace
 
 void UILevelPass::OnCreateUI() {
-    Element* root = element();
-    txtTitle = root->FindComponent<Text>("Content/BG/bgTitle/txtTitle");
-    txtTips = root->FindComponent<Text>("Content/BG/txtTips");
-    toggleStepOn = root->FindComponent<Toggle>("Content/BG/toggleStepOn");
-    toggleLike = root->FindComponent<Toggle>("Content/BG/toggleLike");
-    btnNext = root->FindComponent<Button>("Content/BG/btnNext");
-    txtNext = root->FindComponent<Text>("Content/BG/btnNext/txtNext");
-    btnAd = root->FindComponent<Button>("Content/BG/btnAd");
-    imgBrain = root->FindComponent<Image>("Content/BG/btnAd/imgBrain");
-    txtAd = root->FindComponent<Text>("Content/BG/btnAd/txtAd");
-    btnNoAds = root->FindComponent<Button>("btnNoAds");
-    txtNoAds_ = root->FindComponent<Text>("btnNoAds/txtNoAds");
     vipOfferInBuild_ = ScreenParts::ScreenExists(UIName::UIVip);
 }
 
 void UILevelPass::SetTexts() {
     SetNextText();
-    if (txtTitle) {
-        txtTitle->SetText(Tool::GetLanguageStr(254));
+    txtTitle->SetText(Tool::GetLanguageStr(254));
+    if (const Class_AllLevelConfig* row = ScreenParts::RowOfPosition(lvId)) {
+        txtTips->SetText(Tool::GetLanguageStr(row->PassId));
+    } else {
+        spdlog::warn("UILevelPass: position {} has no level row; no closing line",
+                     Tool::PlainNumber(lvId));
+        txtTips->SetText("");
     }
-    if (txtTips) {
-        if (const Class_AllLevelConfig* row = ScreenParts::RowOfPosition(lvId)) {
-            txtTips->SetText(Tool::GetLanguageStr(row->PassId));
-        } else {
-            spdlog::warn("UILevelPass: position {} has no level row; no closing line",
-                         Tool::PlainNumber(lvId));
-            txtTips->SetText("");
-        }
-    }
-    if (txtNoAds_) {
-        txtNoAds_->SetText(Tool::GetLanguageStr(266));
-    }
+    txtNoAds_->SetText(Tool::GetLanguageStr(266));
 }
 
 void UILevelPass::ShowVipOffer() {
     // A VIP player has nothing left to buy there; a build without the offer shows no button.
-    if (btnNoAds) {
-        btnNoAds->element()->SetActive(!Record().isVip && vipOfferInBuild_);
-    }
+    btnNoAds->element()->SetActive(!Record().isVip && vipOfferInBuild_);
 }
 
 void UILevelPass::OnOpenUI() {
@@ -77,12 +57,8 @@ void UILevelPass::OnOpenUI() {
     cdTime = 5;
     singleSecond = 1;
     closing_ = false;
-    if (toggleStepOn) {
-        toggleStepOn->SetIsOn(false);
-    }
-    if (toggleLike) {
-        toggleLike->SetIsOn(false);
-    }
+    toggleStepOn->SetIsOn(false);
+    toggleLike->SetIsOn(false);
     UIManager* manager = UIManager::Instance();
     lvId = manager ? manager->curLevel : 0;
     SetTexts();
@@ -101,35 +77,27 @@ Routine UILevelPass::OfferRating() {
 
 void UILevelPass::Wire() {
     // At most one of the two is on; both may be off.
-    if (toggleStepOn && toggleLike) {
-        Listen(toggleStepOn->onValueChanged, [this](bool on) {
-            if (on) {
-                toggleLike->SetIsOn(false);
-            }
+    Listen(toggleStepOn->onValueChanged, [this](bool on) {
+        if (on) {
+            toggleLike->SetIsOn(false);
+        }
+    });
+    Listen(toggleLike->onValueChanged, [this](bool on) {
+        if (on) {
+            toggleStepOn->SetIsOn(false);
+        }
+    });
+    Listen(btnNext->onClick, [this] { CloseSelf(); });
+    Listen(btnAd->onClick, [] {
+        const std::string version = DataManager::Instance().GetVer();
+        // The reward touches only the record and the bus: it is granted even when the
+        // screen has moved on by then.
+        OrvenaSDK::SdkFlows::ShowRewarded("PassAdClick", version, "PassAdSuccess", version, [] {
+            Record().brainPower = Record().brainPower + kAdReward;
+            EventManager::DispatchEvent(EventName::OnPlayerDataChange);
         });
-        Listen(toggleLike->onValueChanged, [this](bool on) {
-            if (on) {
-                toggleStepOn->SetIsOn(false);
-            }
-        });
-    }
-    if (btnNext) {
-        Listen(btnNext->onClick, [this] { CloseSelf(); });
-    }
-    if (btnAd) {
-        Listen(btnAd->onClick, [] {
-            const std::string version = DataManager::Instance().GetVer();
-            // The reward touches only the record and the bus: it is granted even when the
-            // screen has moved on by then.
-            OrvenaSDK::SdkFlows::ShowRewarded("PassAdClick", version, "PassAdSuccess", version, [] {
-                Record().brainPower = Record().brainPower + kAdReward;
-                EventManager::DispatchEvent(EventName::OnPlayerDataChange);
-            });
-        });
-    }
-    if (btnNoAds) {
-        Listen(btnNoAds->onClick, [] { ScreenParts::OpenPopUp(UIName::UIVip); });
-    }
+    });
+    Listen(btnNoAds->onClick, [] { ScreenParts::OpenPopUp(UIName::UIVip); });
     ListenWhileActive(OnBus(EventName::OnPlayerDataChange), [this] { ShowVipOffer(); });
     ListenWhileActive(OnBus(EventName::OnLanguageChange), [this] { SetTexts(); });
 }
@@ -157,9 +125,7 @@ void UILevelPass::Tick(float dt) {
 }
 
 void UILevelPass::SetNextText() {
-    if (txtNext) {
-        txtNext->SetText(Tool::GetLanguageStr(6) + " (" + Tool::PlainNumber(cdTime) + ")");
-    }
+    txtNext->SetText(Tool::GetLanguageStr(6) + " (" + Tool::PlainNumber(cdTime) + ")");
 }
 
 bool UILevelPass::InterstitialDrawn() {
@@ -185,11 +151,11 @@ void UILevelPass::CloseSelf() {
         OrvenaSDK::SdkFlows::ShowInterstitial(
             Record().isVip, ScreenParts::PositionEvent("Interstitial-level", lvId), version);
     }
-    if (toggleStepOn && toggleStepOn->isOn) {
+    if (toggleStepOn->isOn) {
         OrvenaSDK::OrvenaApp::CustomEvent(ScreenParts::PositionEvent("Dislike-level", lvId),
                                           version);
     }
-    if (toggleLike && toggleLike->isOn) {
+    if (toggleLike->isOn) {
         OrvenaSDK::OrvenaApp::CustomEvent(ScreenParts::PositionEvent("Like-level", lvId), version);
     }
     UIManager* manager = UIManager::Instance();

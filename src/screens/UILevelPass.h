@@ -18,33 +18,32 @@
 //   - the rating dialog comes 0.3 s after the screen opened, only while it is
 //     still shown.
 
+#include "engine/Controls.h"
+#include "engine/Image.h"
 #include "engine/Routine.h"
+#include "engine/Text.h"
+#include "spine/ScreenPart.h"
 #include "spine/UIBase.h"
 
 namespace tw {
-
-class Button;
-class Image;
-class Text;
-class Toggle;
 
 class UILevelPass : public UIBase {
 public:
     TW_COMPONENT(UILevelPass)
 
-    Text* txtTitle = nullptr;
-    Text* txtTips = nullptr;
+    Part<Text> txtTitle{this, "Content/BG/bgTitle/txtTitle"};
+    Part<Text> txtTips{this, "Content/BG/txtTips"};
     /// Dislike.
-    Toggle* toggleStepOn = nullptr;
-    Toggle* toggleLike = nullptr;
-    Button* btnNext = nullptr;
-    Text* txtNext = nullptr;
+    Part<Toggle> toggleStepOn{this, "Content/BG/toggleStepOn"};
+    Part<Toggle> toggleLike{this, "Content/BG/toggleLike"};
+    Part<Button> btnNext{this, "Content/BG/btnNext"};
+    Part<Text> txtNext{this, "Content/BG/btnNext/txtNext"};
     /// The rewarded advertisement for 75 brain power.
-    Button* btnAd = nullptr;
-    Image* imgBrain = nullptr;
-    Text* txtAd = nullptr;
+    Part<Button> btnAd{this, "Content/BG/btnAd"};
+    Part<Image> imgBrain{this, "Content/BG/btnAd/imgBrain"};
+    Part<Text> txtAd{this, "Content/BG/btnAd/txtAd"};
     /// To the VIP offer (not offered to a VIP player).
-    Button* btnNoAds = nullptr;
+    Part<Button> btnNoAds{this, "btnNoAds"};
 
     /// Play position of the level just passed, taken from the controller on every open.
     double lvId = 0;
@@ -76,7 +75,7 @@ private:
     void SetTexts();
 
     /// The VIP button's label.
-    Text* txtNoAds_ = nullptr;
+    Part<Text> txtNoAds_{this, "btnNoAds/txtNoAds"};
     /// Whether this build has the VIP offer (asked once, at creation).
     bool vipOfferInBuild_ = false;
     bool closing_ = false;

@@ -60,22 +60,11 @@ bool UILevelTips::HasPictures(const Class_AllLevelConfig& row) {
 }
 
 void UILevelTips::OnCreateUI() {
-    Element* root = element();
-    txtTitle = root->FindComponent<Text>("BG/bgTitle/txtTitle");
-    btnClose = root->FindComponent<Button>("BG/btnClose");
-    txtTips = root->FindComponent<Text>("BG/txtTips");
-    trsImgGrid = root->FindOrLog("BG/trsImgGrid");
-    imgTips = root->FindComponent<Image>("BG/trsImgGrid/imgTips");
-    btnAd = root->FindComponent<Button>("BG/btnAd");
-    imgBrain = root->FindComponent<Image>("BG/btnAd/imgBrain");
-    txtAd = root->FindComponent<Text>("BG/btnAd/txtAd");
-    if (imgTips) {
-        imgTips->element()->SetActive(false);
-    }
+    imgTips->element()->SetActive(false);
 }
 
 void UILevelTips::FitGrid(size_t count) {
-    auto* grid = trsImgGrid ? trsImgGrid->GetComponent<GridLayout>() : nullptr;
+    auto* grid = trsImgGrid->GetComponent<GridLayout>();
     if (!grid || count == 0) {
         return;
     }
@@ -120,18 +109,12 @@ void UILevelTips::OnOpenUI() {
                                           DataManager::Instance().GetVer());
     }
     ClearPictures();
-    if (txtTitle) {
-        txtTitle->SetText(Tool::GetLanguageStr(3));
-    }
+    txtTitle->SetText(Tool::GetLanguageStr(3));
     const bool textHint = classLevelConfig.tipType == 1;
     const bool pictureHint = classLevelConfig.tipType == 2;
-    if (txtTips) {
-        txtTips->element()->SetActive(textHint);
-    }
-    if (trsImgGrid) {
-        trsImgGrid->SetActive(pictureHint);
-    }
-    if (textHint && txtTips) {
+    txtTips->element()->SetActive(textHint);
+    trsImgGrid->SetActive(pictureHint);
+    if (textHint) {
         txtTips->SetText(Tool::GetLanguageStr(classLevelConfig.tipID));
     }
     if (pictureHint) {
@@ -144,10 +127,7 @@ void UILevelTips::OnOpenUI() {
         }
         FitGrid(pictures.size());
         for (const std::string& picture : pictures) {
-            if (!imgTips || !trsImgGrid) {
-                break;
-            }
-            Element* copy = imgTips->element()->Clone(trsImgGrid);
+            Element* copy = imgTips->element()->Clone(trsImgGrid.element());
             copy->SetLocalPosition({0, 0, 0});
             copy->SetLocalScale({1, 1, 1});
             copy->SetSize(pictureCell_);
@@ -158,29 +138,23 @@ void UILevelTips::OnOpenUI() {
             imgTipsList.push_back(copy);
         }
     }
-    if (txtAd) {
-        txtAd->SetText("+" + Tool::PlainNumber(brain));
-    }
+    txtAd->SetText("+" + Tool::PlainNumber(brain));
 }
 
 void UILevelTips::Wire() {
-    if (btnClose) {
-        Listen(btnClose->onClick, [this] { DoCloseUI(); });
-    }
-    if (btnAd) {
-        Listen(btnAd->onClick, [this] {
-            const std::string position = Tool::PlainNumber(CurrentPosition());
-            const double reward = brain;
-            // The reward touches only the record and the bus: it is granted even when the
-            // screen is gone by then.
-            OrvenaSDK::SdkFlows::ShowRewarded(
-                "TipsAdClick", position, "TipAdSuccess", position, [reward] {
-                    PlayerData& record = DataManager::Instance().playerData;
-                    record.brainPower = record.brainPower + reward;
-                    EventManager::DispatchEvent(EventName::OnPlayerDataChange);
-                });
-        });
-    }
+    Listen(btnClose->onClick, [this] { DoCloseUI(); });
+    Listen(btnAd->onClick, [this] {
+        const std::string position = Tool::PlainNumber(CurrentPosition());
+        const double reward = brain;
+        // The reward touches only the record and the bus: it is granted even when the
+        // screen is gone by then.
+        OrvenaSDK::SdkFlows::ShowRewarded(
+            "TipsAdClick", position, "TipAdSuccess", position, [reward] {
+                PlayerData& record = DataManager::Instance().playerData;
+                record.brainPower = record.brainPower + reward;
+                EventManager::DispatchEvent(EventName::OnPlayerDataChange);
+            });
+    });
 }
 
 }  // namespace tw

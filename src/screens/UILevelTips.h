@@ -12,30 +12,30 @@
 #include <vector>
 
 #include "data/LevelTables.h"
+#include "engine/Controls.h"
+#include "engine/Element.h"
 #include "engine/Fields.h"
+#include "engine/Image.h"
 #include "engine/Math.h"
+#include "engine/Text.h"
+#include "spine/ScreenPart.h"
 #include "spine/UIBase.h"
 
 namespace tw {
-
-class Button;
-class Element;
-class Image;
-class Text;
 
 class UILevelTips : public UIBase {
 public:
     TW_COMPONENT(UILevelTips)
 
-    Text* txtTitle = nullptr;
-    Button* btnClose = nullptr;
-    Text* txtTips = nullptr;
-    Element* trsImgGrid = nullptr;
+    Part<Text> txtTitle{this, "BG/bgTitle/txtTitle"};
+    Part<Button> btnClose{this, "BG/btnClose"};
+    Part<Text> txtTips{this, "BG/txtTips"};
+    Part<Element> trsImgGrid{this, "BG/trsImgGrid"};
     /// Template of one picture (hidden).
-    Image* imgTips = nullptr;
-    Button* btnAd = nullptr;
-    Image* imgBrain = nullptr;
-    Text* txtAd = nullptr;
+    Part<Image> imgTips{this, "BG/trsImgGrid/imgTips"};
+    Part<Button> btnAd{this, "BG/btnAd"};
+    Part<Image> imgBrain{this, "BG/btnAd/imgBrain"};
+    Part<Text> txtAd{this, "BG/btnAd/txtAd"};
 
     /// Row of the level being hinted.
     Class_AllLevelConfig classLevelConfig;

@@ -61,40 +61,20 @@ std::string_view OwnHintEvent(double levelNumber) {
 }
 
 void SetShown(Component* c, bool shown) {
-    if (c) {
-        c->element()->SetActive(shown);
-    }
+    c->element()->SetActive(shown);
 }
 
 }  // namespace
 
 void UIMain::OnCreateUI() {
-    Element* root = element();
-    btnHome = root->FindComponent<Button>("BG/Top/btnHome");
-    btnStageChoose = root->FindComponent<Button>("BG/Top/btnStageChoose");
-    txtBrainpower = root->FindComponent<Text>("BG/Top/bgBrainpower/txtBrainpower");
-    btnBrainpower = root->FindComponent<Button>("BG/Top/bgBrainpower/btnBrainpower");
-    txtLevel = root->FindComponent<Text>("BG/Top/txtLevel");
-    txtLevelName = root->FindComponent<Text>("BG/Top/txtLevelName");
-    btnToken = root->FindComponent<Button>("BG/Bottom/btnToken");
-    txtTokenBrainPower = root->FindComponent<Text>("BG/Bottom/btnToken/txtTokenBrainPower");
-    txtToken = root->FindComponent<Text>("BG/Bottom/btnToken/txtToken");
-    btnTips = root->FindComponent<Button>("BG/Bottom/btnTips");
-    txtTipsBrainPower = root->FindComponent<Text>("BG/Bottom/btnTips/txtTipsBrainPower");
-    txtTips = root->FindComponent<Text>("BG/Bottom/btnTips/txtTips");
-    imgTipsAd = root->FindComponent<Image>("BG/Bottom/btnTips/imgTipsAd");
-    btnSkip = root->FindComponent<Button>("BG/Bottom/btnSkip");
-    txtSkipBrainPower = root->FindComponent<Text>("BG/Bottom/btnSkip/txtSkipBrainPower");
-    txtSkip = root->FindComponent<Text>("BG/Bottom/btnSkip/txtSkip");
-    imgSkipAd = root->FindComponent<Image>("BG/Bottom/btnSkip/imgSkipAd");
     // A build without the store keeps the counter but offers no button that does nothing.
-    if (btnBrainpower && !ScreenParts::ScreenExists(UIName::UIShop)) {
+    if (!ScreenParts::ScreenExists(UIName::UIShop)) {
         btnBrainpower->interactable = false;
     }
 }
 
 void UIMain::OnOpenUI() {
-    if (CurrentPosition() == 0 && txtLevelName) {
+    if (CurrentPosition() == 0) {
         txtLevelName->SetText(Tool::GetLanguageStr(337));
     }
     OnLanguegeChange();
@@ -111,37 +91,25 @@ void UIMain::Wire() {
     Listen(OnBus(EventName::OnLanguageChange), [this] { OnLanguegeChange(); });
     Listen(OnBus(EventName::IsOrganic), [] { DataManager::Instance().FillCredentialsFromAdid(); });
 
-    if (btnHome) {
-        Listen(btnHome->onClick, [this] {
-            UIManager* manager = UIManager::Instance();
-            if (!manager) {
-                return;
-            }
-            manager->OpenUI(std::string(UIName::UIHome), true);
-            manager->CloseUI(Name(), false);
-        });
-    }
-    if (btnStageChoose) {
-        Listen(btnStageChoose->onClick, [] { ScreenParts::OpenPopUp(UIName::UIStageList); });
-    }
-    if (btnBrainpower) {
-        Listen(btnBrainpower->onClick, [] { ScreenParts::OpenPopUp(UIName::UIShop); });
-    }
-    if (btnToken) {
-        Listen(btnToken->onClick, [this] { OnTokenClick(); });
-    }
-    if (btnTips) {
-        Listen(btnTips->onClick, [this] { OnTipsClick(); });
-    }
-    if (btnSkip) {
-        Listen(btnSkip->onClick, [this] { OnSkipClick(); });
-    }
+    Listen(btnHome->onClick, [this] {
+        UIManager* manager = UIManager::Instance();
+        if (!manager) {
+            return;
+        }
+        manager->OpenUI(std::string(UIName::UIHome), true);
+        manager->CloseUI(Name(), false);
+    });
+    Listen(btnStageChoose->onClick, [] { ScreenParts::OpenPopUp(UIName::UIStageList); });
+    Listen(btnBrainpower->onClick, [] { ScreenParts::OpenPopUp(UIName::UIShop); });
+    Listen(btnToken->onClick, [this] { OnTokenClick(); });
+    Listen(btnTips->onClick, [this] { OnTipsClick(); });
+    Listen(btnSkip->onClick, [this] { OnSkipClick(); });
 }
 
 void UIMain::Tick(float) {
     // A level may build its picture hint or start listening for its own hint after it
     // opened, so the hint button follows it every frame.
-    ScreenParts::SetEnabled(btnTips, HintAvailable(CurrentPosition()));
+    ScreenParts::SetEnabled(btnTips.get(), HintAvailable(CurrentPosition()));
 }
 
 // --- refreshes ------------------------------------------------------------------------
@@ -151,50 +119,38 @@ void UIMain::SetLevelTexts() {
     if (!LevelAt(position)) {
         return;
     }
-    if (txtLevel) {
-        // "Level 12", as level selection writes it.
-        txtLevel->SetText(Tool::GetLanguageStr(1) + " " + Tool::PlainNumber(position));
-    }
+    // "Level 12", as level selection writes it.
+    txtLevel->SetText(Tool::GetLanguageStr(1) + " " + Tool::PlainNumber(position));
     const Class_AllLevelConfig* row = ScreenParts::RowOfPosition(position);
-    if (txtLevelName && row) {
+    if (row) {
         txtLevelName->SetText(Tool::GetLanguageStr(row->TitleId));
     }
 }
 
 void UIMain::OnLanguegeChange() {
     SetLevelTexts();
-    if (txtTips) {
-        txtTips->SetText(Tool::GetLanguageStr(3));
-    }
-    if (txtToken) {
-        txtToken->SetText(Tool::GetLanguageStr(4));
-    }
-    if (txtSkip) {
-        txtSkip->SetText(Tool::GetLanguageStr(5));
-    }
+    txtTips->SetText(Tool::GetLanguageStr(3));
+    txtToken->SetText(Tool::GetLanguageStr(4));
+    txtSkip->SetText(Tool::GetLanguageStr(5));
 }
 
 void UIMain::OnPlayerDataChange() {
     const PlayerData& record = Record();
     const double brainPower = record.brainPower;
-    ScreenParts::ShowCount(txtBrainpower, brainPower, kCounterFontSize);
+    ScreenParts::ShowCount(txtBrainpower.get(), brainPower, kCounterFontSize);
     SetLevelTexts();
     tipsBrain = record.isVip ? 25 : 50;
     skipBrain = record.isVip ? 50 : 100;
-    if (txtTipsBrainPower) {
-        txtTipsBrainPower->SetText("-" + Tool::PlainNumber(tipsBrain));
-    }
-    if (txtSkipBrainPower) {
-        txtSkipBrainPower->SetText("-" + Tool::PlainNumber(skipBrain));
-    }
-    SetShown(imgTipsAd, brainPower < tipsBrain);
-    SetShown(txtTipsBrainPower, brainPower >= tipsBrain);
-    SetShown(imgSkipAd, brainPower < skipBrain);
-    SetShown(txtSkipBrainPower, brainPower >= skipBrain);
+    txtTipsBrainPower->SetText("-" + Tool::PlainNumber(tipsBrain));
+    txtSkipBrainPower->SetText("-" + Tool::PlainNumber(skipBrain));
+    SetShown(imgTipsAd.get(), brainPower < tipsBrain);
+    SetShown(txtTipsBrainPower.get(), brainPower >= tipsBrain);
+    SetShown(imgSkipAd.get(), brainPower < skipBrain);
+    SetShown(txtSkipBrainPower.get(), brainPower >= skipBrain);
     // No skip from the last position (nor without a level).
     const double position = CurrentPosition();
-    ScreenParts::SetEnabled(btnSkip, LevelAt(position) && LevelOrder::NextPosition(position));
-    ScreenParts::SetEnabled(btnTips, HintAvailable(position));
+    ScreenParts::SetEnabled(btnSkip.get(), LevelAt(position) && LevelOrder::NextPosition(position));
+    ScreenParts::SetEnabled(btnTips.get(), HintAvailable(position));
     if (record.isVip && bannerShown_) {
         OrvenaSDK::OrvenaApp::ClearBanner();
         bannerShown_ = false;
@@ -203,6 +159,15 @@ void UIMain::OnPlayerDataChange() {
 }
 
 // --- buttons --------------------------------------------------------------------------
+
+bool UIMain::LevelWon() const {
+    UIManager* manager = UIManager::Instance();
+    if (!manager || !manager->CurrentLevelWon()) {
+        return false;
+    }
+    spdlog::info("UIMain: the level is won; Token, Tips and Skip wait for the next one");
+    return true;
+}
 
 bool UIMain::AcceptPress() {
     Engine* engine = Engine::Current();
@@ -216,6 +181,9 @@ bool UIMain::AcceptPress() {
 }
 
 void UIMain::OnTokenClick() {
+    if (LevelWon()) {
+        return;
+    }
     const double position = CurrentPosition();
     const std::string version = DataManager::Instance().GetVer();
     const double reward = tokenBrain;
@@ -230,6 +198,9 @@ void UIMain::OnTokenClick() {
 }
 
 void UIMain::OnTipsClick() {
+    if (LevelWon()) {
+        return;
+    }
     const double position = CurrentPosition();
     if (!HintAvailable(position)) {
         spdlog::info("UIMain: position {} has no hint to show; nothing is charged",
@@ -249,7 +220,7 @@ void UIMain::OnTipsClick() {
     OrvenaSDK::SdkFlows::ShowRewarded(
         ScreenParts::PositionEvent("MainTipsAdClick", position), version,
         ScreenParts::PositionEvent("MainTipsSuccess", position), version, Guard([this, position] {
-            if (CurrentPosition() != position) {
+            if (CurrentPosition() != position || LevelWon()) {
                 spdlog::info("UIMain: the hint of position {} came after the level closed",
                              Tool::PlainNumber(position));
                 return;
@@ -259,6 +230,9 @@ void UIMain::OnTipsClick() {
 }
 
 void UIMain::OnSkipClick() {
+    if (LevelWon()) {
+        return;
+    }
     const double position = CurrentPosition();
     if (!LevelAt(position) || !LevelOrder::NextPosition(position)) {
         return;
@@ -275,7 +249,7 @@ void UIMain::OnSkipClick() {
     OrvenaSDK::SdkFlows::ShowRewarded(ScreenParts::PositionEvent("SkipAdClick", position), version,
                                       ScreenParts::PositionEvent("SkipAdSuccess", position),
                                       version, Guard([this, position] {
-                                          if (CurrentPosition() != position) {
+                                          if (CurrentPosition() != position || LevelWon()) {
                                               spdlog::info(
                                                   "UIMain: the skip of position {} came after "
                                                   "the level closed",

@@ -18,39 +18,42 @@
 //     accepted one are ignored, so a double tap charges once;
 //   - a hint or a skip that an advertisement pays for goes to the position it
 //     was asked for, and only while that position is still open;
-//   - a VIP purchase takes the banner away as soon as the HUD hears of it.
+//   - a VIP purchase takes the banner away as soon as the HUD hears of it;
+//   - from a level's winning move on (it may play its win for seconds before it
+//     reports it) Token, Tips and Skip do nothing until the next level opens, and
+//     a hint or skip an advertisement was paying for is not given.
 
 #include <optional>
 
+#include "engine/Controls.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "spine/ScreenPart.h"
 #include "spine/UIBase.h"
 
 namespace tw {
-
-class Button;
-class Image;
-class Text;
 
 class UIMain : public UIBase {
 public:
     TW_COMPONENT(UIMain)
 
-    Button* btnHome = nullptr;
-    Button* btnStageChoose = nullptr;
-    Text* txtBrainpower = nullptr;
-    Button* btnBrainpower = nullptr;
-    Text* txtLevel = nullptr;
-    Text* txtLevelName = nullptr;
-    Button* btnToken = nullptr;
-    Text* txtTokenBrainPower = nullptr;
-    Text* txtToken = nullptr;
-    Button* btnTips = nullptr;
-    Text* txtTipsBrainPower = nullptr;
-    Text* txtTips = nullptr;
-    Image* imgTipsAd = nullptr;
-    Button* btnSkip = nullptr;
-    Text* txtSkipBrainPower = nullptr;
-    Text* txtSkip = nullptr;
-    Image* imgSkipAd = nullptr;
+    Part<Button> btnHome{this, "BG/Top/btnHome"};
+    Part<Button> btnStageChoose{this, "BG/Top/btnStageChoose"};
+    Part<Text> txtBrainpower{this, "BG/Top/bgBrainpower/txtBrainpower"};
+    Part<Button> btnBrainpower{this, "BG/Top/bgBrainpower/btnBrainpower"};
+    Part<Text> txtLevel{this, "BG/Top/txtLevel"};
+    Part<Text> txtLevelName{this, "BG/Top/txtLevelName"};
+    Part<Button> btnToken{this, "BG/Bottom/btnToken"};
+    Part<Text> txtTokenBrainPower{this, "BG/Bottom/btnToken/txtTokenBrainPower"};
+    Part<Text> txtToken{this, "BG/Bottom/btnToken/txtToken"};
+    Part<Button> btnTips{this, "BG/Bottom/btnTips"};
+    Part<Text> txtTipsBrainPower{this, "BG/Bottom/btnTips/txtTipsBrainPower"};
+    Part<Text> txtTips{this, "BG/Bottom/btnTips/txtTips"};
+    Part<Image> imgTipsAd{this, "BG/Bottom/btnTips/imgTipsAd"};
+    Part<Button> btnSkip{this, "BG/Bottom/btnSkip"};
+    Part<Text> txtSkipBrainPower{this, "BG/Bottom/btnSkip/txtSkipBrainPower"};
+    Part<Text> txtSkip{this, "BG/Bottom/btnSkip/txtSkip"};
+    Part<Image> imgSkipAd{this, "BG/Bottom/btnSkip/imgSkipAd"};
 
     /// Brain power the free-brain-power advertisement gives.
     double tokenBrain = 50;
@@ -92,6 +95,8 @@ private:
     void Skip(double position);
     /// False (and nothing done) for a press too soon after the last accepted one.
     bool AcceptPress();
+    /// True (logged) once the open level's winning move was made.
+    bool LevelWon() const;
     void SetLevelTexts();
 
     bool bannerShown_ = false;

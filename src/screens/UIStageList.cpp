@@ -28,18 +28,7 @@ PlayerData& Record() {
 }  // namespace
 
 void UIStageList::OnCreateUI() {
-    Element* root = element();
-    btnHome = root->FindComponent<Button>("Bg/Top/btnHome");
-    btnReturn = root->FindComponent<Button>("Bg/Top/btnReturn");
-    txtBrainpower = root->FindComponent<Text>("Bg/Top/bgBrainpower/txtBrainpower");
-    btnBrainpower = root->FindComponent<Button>("Bg/Top/bgBrainpower/btnBrainpower");
-    txtLevel = root->FindComponent<Text>("Bg/Top/txtLevel");
-    trsStageListGrid = root->FindOrLog("Bg/Center/trsStageListGrid");
-    btnLevel = root->FindComponent<Button>("Bg/Center/trsStageListGrid/btnLevel");
-    btnTurnLeft = root->FindComponent<Button>("Bg/Bottom/btnTurnLeft");
-    btnTurnRight = root->FindComponent<Button>("Bg/Bottom/btnTurnRight");
-    txtPage = root->FindComponent<Text>("Bg/Bottom/txtPage");
-    if (btnBrainpower && !ScreenParts::ScreenExists(UIName::UIShop)) {
+    if (!ScreenParts::ScreenExists(UIName::UIShop)) {
         btnBrainpower->interactable = false;
     }
 
@@ -47,41 +36,31 @@ void UIStageList::OnCreateUI() {
     txtLevels.clear();
     goLocked.clear();
     goCurrent.clear();
-    if (btnLevel && trsStageListGrid) {
-        Element* templ = btnLevel->element();
-        templ->SetActive(false);
-        auto addSlot = [this](Element* slot) {
-            btnLevels.push_back(slot->GetComponent<Button>());
-            Element* text = slot->Find("txtLevel");
-            txtLevels.push_back(text ? text->GetComponent<Text>() : nullptr);
-            goLocked.push_back(slot->Find("imgLock"));
-            goCurrent.push_back(slot->Find("imgCurrent"));
-        };
-        addSlot(templ);
-        for (int32_t i = 1; i < levelListMaxCount; ++i) {
-            Element* copy = templ->Clone(trsStageListGrid);
-            copy->SetName("btnLevel" + std::to_string(i));
-            copy->SetLocalPosition({0, 0, 0});
-            copy->SetLocalScale({1, 1, 1});
-            addSlot(copy);
-        }
-    } else {
-        spdlog::error("UIStageList: no level button template; the list stays empty");
+    Element* templ = btnLevel->element();
+    templ->SetActive(false);
+    auto addSlot = [this](Element* slot) {
+        btnLevels.push_back(slot->GetComponent<Button>());
+        Element* text = slot->Find("txtLevel");
+        txtLevels.push_back(text ? text->GetComponent<Text>() : nullptr);
+        goLocked.push_back(slot->Find("imgLock"));
+        goCurrent.push_back(slot->Find("imgCurrent"));
+    };
+    addSlot(templ);
+    for (int32_t i = 1; i < levelListMaxCount; ++i) {
+        Element* copy = templ->Clone(trsStageListGrid.element());
+        copy->SetName("btnLevel" + std::to_string(i));
+        copy->SetLocalPosition({0, 0, 0});
+        copy->SetLocalScale({1, 1, 1});
+        addSlot(copy);
     }
     slotPositions_.assign(btnLevels.size(), 0);
-    if (btnTurnLeft) {
-        btnTurnLeft->element()->SetActive(false);
-    }
-    if (btnTurnRight) {
-        btnTurnRight->element()->SetActive(false);
-    }
+    btnTurnLeft->element()->SetActive(false);
+    btnTurnRight->element()->SetActive(false);
 }
 
 void UIStageList::SetTexts() {
-    ScreenParts::ShowCount(txtBrainpower, Record().brainPower, UIMain::kCounterFontSize);
-    if (txtLevel) {
-        txtLevel->SetText(Tool::GetLanguageStr(1));
-    }
+    ScreenParts::ShowCount(txtBrainpower.get(), Record().brainPower, UIMain::kCounterFontSize);
+    txtLevel->SetText(Tool::GetLanguageStr(1));
 }
 
 int32_t UIStageList::PageOf(double position) const {
@@ -128,16 +107,10 @@ void UIStageList::RefrenshLevelList() {
         slotPositions_[slot] = 0;
     }
     const auto pages = static_cast<int32_t>(classLevelConfigs.size());
-    if (btnTurnLeft) {
-        btnTurnLeft->element()->SetActive(curIndex > 0);
-    }
-    if (btnTurnRight) {
-        btnTurnRight->element()->SetActive(curIndex < pages - 1);
-    }
-    if (txtPage) {
-        txtPage->SetText(pages > 0 ? std::to_string(curIndex + 1) + "/" + std::to_string(pages)
-                                   : std::string());
-    }
+    btnTurnLeft->element()->SetActive(curIndex > 0);
+    btnTurnRight->element()->SetActive(curIndex < pages - 1);
+    txtPage->SetText(pages > 0 ? std::to_string(curIndex + 1) + "/" + std::to_string(pages)
+                               : std::string());
     if (curIndex < 0 || curIndex >= pages) {
         return;
     }
@@ -218,52 +191,42 @@ void UIStageList::Wire() {
             });
         }
     }
-    if (btnTurnLeft) {
-        Listen(btnTurnLeft->onClick, [this] {
-            if (curIndex > 0) {
-                --curIndex;
-                RefrenshLevelList();
-            }
-        });
-    }
-    if (btnTurnRight) {
-        Listen(btnTurnRight->onClick, [this] {
-            if (curIndex < static_cast<int32_t>(classLevelConfigs.size()) - 1) {
-                ++curIndex;
-                RefrenshLevelList();
-            }
-        });
-    }
-    if (btnHome) {
-        Listen(btnHome->onClick, [this] {
-            if (UIManager* manager = UIManager::Instance()) {
-                manager->OpenUI(std::string(UIName::UIHome), true);
-                manager->DestroyUI(this);
-            }
-        });
-    }
-    if (btnReturn) {
-        Listen(btnReturn->onClick, [this] {
-            UIManager* manager = UIManager::Instance();
-            if (!manager) {
-                return;
-            }
-            const double current = manager->curLevel;
-            const auto& order = DataManager::Instance().levelConfigs;
-            if (!order.count(current)) {
-                // No level below to return to (every position unlocked, or progress past
-                // the end of the order): back to the title rather than an empty HUD.
-                manager->OpenUI(std::string(UIName::UIHome), true);
-                manager->CloseUI(std::string(UIName::UIMain), false);
-            } else if (current == Record().UnlockHightestLevel) {
-                manager->OpenLevel(current);
-            }
+    Listen(btnTurnLeft->onClick, [this] {
+        if (curIndex > 0) {
+            --curIndex;
+            RefrenshLevelList();
+        }
+    });
+    Listen(btnTurnRight->onClick, [this] {
+        if (curIndex < static_cast<int32_t>(classLevelConfigs.size()) - 1) {
+            ++curIndex;
+            RefrenshLevelList();
+        }
+    });
+    Listen(btnHome->onClick, [this] {
+        if (UIManager* manager = UIManager::Instance()) {
+            manager->OpenUI(std::string(UIName::UIHome), true);
             manager->DestroyUI(this);
-        });
-    }
-    if (btnBrainpower) {
-        Listen(btnBrainpower->onClick, [] { ScreenParts::OpenPopUp(UIName::UIShop); });
-    }
+        }
+    });
+    Listen(btnReturn->onClick, [this] {
+        UIManager* manager = UIManager::Instance();
+        if (!manager) {
+            return;
+        }
+        const double current = manager->curLevel;
+        const auto& order = DataManager::Instance().levelConfigs;
+        if (!order.count(current)) {
+            // No level below to return to (every position unlocked, or progress past
+            // the end of the order): back to the title rather than an empty HUD.
+            manager->OpenUI(std::string(UIName::UIHome), true);
+            manager->CloseUI(std::string(UIName::UIMain), false);
+        } else if (current == Record().UnlockHightestLevel) {
+            manager->OpenLevel(current);
+        }
+        manager->DestroyUI(this);
+    });
+    Listen(btnBrainpower->onClick, [] { ScreenParts::OpenPopUp(UIName::UIShop); });
 }
 
 }  // namespace tw

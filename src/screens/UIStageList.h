@@ -15,32 +15,32 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Controls.h"
+#include "engine/Element.h"
 #include "engine/Routine.h"
+#include "engine/Text.h"
+#include "spine/ScreenPart.h"
 #include "spine/UIBase.h"
 
 namespace tw {
-
-class Button;
-class Element;
-class Text;
 
 class UIStageList : public UIBase {
 public:
     TW_COMPONENT(UIStageList)
 
-    Button* btnHome = nullptr;
-    Button* btnReturn = nullptr;
-    Text* txtBrainpower = nullptr;
-    Button* btnBrainpower = nullptr;
+    Part<Button> btnHome{this, "Bg/Top/btnHome"};
+    Part<Button> btnReturn{this, "Bg/Top/btnReturn"};
+    Part<Text> txtBrainpower{this, "Bg/Top/bgBrainpower/txtBrainpower"};
+    Part<Button> btnBrainpower{this, "Bg/Top/bgBrainpower/btnBrainpower"};
     /// The heading.
-    Text* txtLevel = nullptr;
-    Element* trsStageListGrid = nullptr;
+    Part<Text> txtLevel{this, "Bg/Top/txtLevel"};
+    Part<Element> trsStageListGrid{this, "Bg/Center/trsStageListGrid"};
     /// Template of a level button (slot 0).
-    Button* btnLevel = nullptr;
-    Button* btnTurnLeft = nullptr;
-    Button* btnTurnRight = nullptr;
+    Part<Button> btnLevel{this, "Bg/Center/trsStageListGrid/btnLevel"};
+    Part<Button> btnTurnLeft{this, "Bg/Bottom/btnTurnLeft"};
+    Part<Button> btnTurnRight{this, "Bg/Bottom/btnTurnRight"};
     /// "PAGE/PAGES" under the grid.
-    Text* txtPage = nullptr;
+    Part<Text> txtPage{this, "Bg/Bottom/txtPage"};
 
     /// The six slots: button, its "txtLevel", its "imgLock", its "imgCurrent" marker.
     std::vector<Button*> btnLevels;

@@ -21,6 +21,7 @@ void RegisterCoreComponents() {
     r.Add<UniversalButton>("UniversalButton");
     r.Add<UniversalToggle>("UniversalToggle");
     r.Add<UGUIEventListener>("UGUIEventListener");
+    r.Add<LanguageText>("LanguageText");
     r.Add<AnimatorEvent>("AnimatorEvent");
     r.Add<AniEvent>("AniEvent");
     r.Add<SetCameraAndCanvas>("SetCameraAndCanvas");

@@ -23,8 +23,16 @@ public:
     /// Set by whoever opens the screen, before it first becomes active.
     void SetPlace(LevelPlace place) { place_ = place; }
 
+    /// The winning move has been made: the level plays its win (some for seconds) and
+    /// reports it. From then on nothing the player does counts in the level, and the
+    /// HUD's Token, Tips and Skip do nothing until the next level opens.
+    bool Won() const { return won_; }
+    /// Marks the winning move; set by the level's toolkit and by the controller's report.
+    void MarkWon() { won_ = true; }
+
 private:
     LevelPlace place_;
+    bool won_ = false;
 };
 
 }  // namespace tw

@@ -5,10 +5,31 @@
 #include <cmath>
 
 #include "audio/AudioManager.h"
+#include "data/EventManager.h"
+#include "data/EventName.h"
+#include "data/Tool.h"
 #include "engine/Element.h"
 #include "engine/Platform.h"
+#include "engine/Text.h"
 
 namespace tw {
+
+// --- language texts -------------------------------------------------------------------
+
+void LanguageText::OnCreate() {
+    text_ = element()->GetComponent<Text>();
+    if (!text_) {
+        spdlog::error("{}: LanguageText {} has no Text to show it in", element()->Path(), id);
+    }
+    Listen(OnBus(EventName::OnLanguageChange), [this] { Show(); });
+    Show();
+}
+
+void LanguageText::Show() {
+    if (text_) {
+        text_->SetText(Tool::GetLanguageStr(id));
+    }
+}
 
 // --- tablet fitting -----------------------------------------------------------------
 

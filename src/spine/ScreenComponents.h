@@ -15,6 +15,8 @@
 
 namespace tw {
 
+class Text;
+
 /// Tablet fitting: on a screen of 7 inches or more (diagonal in pixels / dpi) an element is
 /// centred at the reference size 1080 x 1920; smaller screens keep the layout.
 class IAdaptiveEvent : public Component {
@@ -55,6 +57,25 @@ public:
 
 private:
     void Show(bool on);
+};
+
+/// Shows the text of language-table id `id` in the Text of its element, in the current
+/// language: from its creation on (hidden or not), each time it becomes active and on
+/// every OnLanguageChange. A layout sets it on a caption, so no code wires the id:
+///   { "type": "Text", ... }, { "type": "LanguageText", "id": 322 }
+class LanguageText : public Component {
+public:
+    TW_COMPONENT(LanguageText)
+    double id = 0;
+
+    void OnCreate() override;
+    void OnEnable() override { Show(); }
+    void Describe(FieldIO& io) override { io.Field("id", id); }
+    /// Sets the text now.
+    void Show();
+
+private:
+    Text* text_ = nullptr;
 };
 
 /// Forwards the pointer events of its element to handler slots (level screens).

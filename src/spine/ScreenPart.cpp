@@ -12,6 +12,13 @@ namespace tw {
 ScreenPartBase::ScreenPartBase(UIBase* owner, std::string path, bool optional)
     : path_(std::move(path)), optional_(optional) {
     if (owner) {
+        owner->AddScreenPart(this);
+    }
+}
+
+ScreenPartBase::ScreenPartBase(Component* owner, std::string path, bool optional)
+    : path_(std::move(path)), optional_(optional) {
+    if (owner) {
         owner->AddPart(this);
     }
 }

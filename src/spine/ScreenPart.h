@@ -1,15 +1,26 @@
 #pragma once
-// Named parts of a screen: a member that names the element (and the component
-// on it) a screen's rules need, looked up once when the screen is created,
-// before OnCreateUI. A part that is missing is reported with the screen's
+// Named parts: a member that names the element (and the component on it) the
+// rules of a screen or of any component need, found by its path once, before
+// the owner's first hook runs. A part that is missing is reported with the
 // layout, the path and what was wanted, so a broken layout is found by the
 // test that builds every layout rather than by a player.
 //
 //   class UILevel1 : public Level {
 //       Part<Element> trsTarget{this, "Content/trsTarget"};
 //       Part<Image> imgC{this, "Content/imgC"};
-//       PartList<Button> keys{this, "Content/trsKeyboard"};   // its children
+//       PartList<Button> keys{this, "Content/trsKeyboard"};      // its children
+//       PartList<Text> digits{this, "Content/trsPassWord", 4};   // at least four
+//       Part<Button> btnStore{this, "BG/btnStore", kOptional};    // may be absent
 //   };
+//
+// On a screen (UIBase) the paths start at the screen's root; the screen binds
+// them when it is created, and one that is missing keeps the screen's hooks
+// from running (the controller then opens a placeholder). On any other
+// component the paths start at the root of the layout that made it, like the
+// layout's own references ("Content/Lift" from a piece of a level), and a path
+// that starts with "./" at the component's own element ("./txtNum", for a
+// piece that is copied); a missing one makes loading that layout fail. A
+// component added by code finds its parts from its own element.
 //
 // A part holds its element weakly: it reads as null once the element is
 // destroyed (a level may destroy what it found).
@@ -18,6 +29,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Element.h"
 #include "engine/Fields.h"
 
@@ -26,17 +38,17 @@ namespace tw {
 class UIBase;
 
 /// The type-independent side of a part: its path and how it binds.
-class ScreenPartBase {
+class ScreenPartBase : public ComponentPart {
 public:
+    /// A part of a screen: bound when the screen is created.
     ScreenPartBase(UIBase* owner, std::string path, bool optional);
-    virtual ~ScreenPartBase() = default;
+    /// A part of any other component: bound by the layout that makes it.
+    ScreenPartBase(Component* owner, std::string path, bool optional);
     ScreenPartBase(const ScreenPartBase&) = delete;
     ScreenPartBase& operator=(const ScreenPartBase&) = delete;
 
-    const std::string& path() const { return path_; }
-    bool optional() const { return optional_; }
-    /// Finds the part under root; false with what is missing ("no element", "no Image").
-    virtual bool Bind(Element* root, std::string* missing) = 0;
+    const std::string& path() const override { return path_; }
+    bool optional() const override { return optional_; }
 
 protected:
     /// "Image" for tw::Image, "element" for a bare element.
@@ -65,6 +77,9 @@ class Part : public ScreenPartBase {
 public:
     Part(UIBase* owner, std::string path) : ScreenPartBase(owner, std::move(path), false) {}
     Part(UIBase* owner, std::string path, OptionalPart)
+        : ScreenPartBase(owner, std::move(path), true) {}
+    Part(Component* owner, std::string path) : ScreenPartBase(owner, std::move(path), false) {}
+    Part(Component* owner, std::string path, OptionalPart)
         : ScreenPartBase(owner, std::move(path), true) {}
 
     T* get() const {
@@ -105,12 +120,15 @@ private:
 };
 
 /// The children of a container, in child order, each the element itself or its
-/// component T; a child without T is a missing part.
+/// component T; a child without T is a missing part, and so is a container with
+/// fewer children than the list says it needs.
 template <class T>
 class PartList : public ScreenPartBase {
 public:
-    PartList(UIBase* owner, std::string containerPath)
-        : ScreenPartBase(owner, std::move(containerPath), false) {}
+    PartList(UIBase* owner, std::string containerPath, size_t needs = 0)
+        : ScreenPartBase(owner, std::move(containerPath), false), needs_(needs) {}
+    PartList(Component* owner, std::string containerPath, size_t needs = 0)
+        : ScreenPartBase(owner, std::move(containerPath), false), needs_(needs) {}
 
     size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
@@ -137,6 +155,11 @@ public:
             *missing = "no element";
             return false;
         }
+        if (c->ChildCount() < needs_) {
+            *missing = std::to_string(c->ChildCount()) + " children, and it needs " +
+                       std::to_string(needs_);
+            return false;
+        }
         container_ = c;
         items_.clear();
         for (size_t i = 0; i < c->ChildCount(); ++i) {
@@ -161,6 +184,7 @@ private:
     };
     ElementRef container_;
     std::vector<Item> items_;
+    size_t needs_;
 };
 
 }  // namespace tw

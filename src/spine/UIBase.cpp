@@ -22,6 +22,7 @@ void UIBase::Describe(FieldIO& io) {
     io.Enum("uiOpenUIAniType", uiOpenUIAniType);
     io.Enum("uiCloseUIAniType", uiCloseUIAniType);
     io.Field("AniTime", AniTime);
+    Fields(io);
 }
 
 void UIBase::OnCreate() {

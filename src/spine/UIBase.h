@@ -12,6 +12,7 @@
 //   inactive       trace "hide NAME"                     → OnCloseUI()
 //   destroyed      OnCloseUI() if it was active, then trace "destroy NAME"
 //   Pause()/Resume()  input off/on (with a group element) → OnPause()/OnResume()
+//   layout fields     Content, canvasGroup, animation kinds → Fields(io)
 //
 // Screens that leave out a base step say so in their ScreenOptions (no open
 // animation, no group element) rather than by skipping a call. Subscriptions
@@ -93,6 +94,9 @@ public:
     /// After the screen stopped taking input / took it up again.
     virtual void OnPause() {}
     virtual void OnResume() {}
+    /// The screen's own fields that its layout sets (sprite lists and the like), after
+    /// the base's: io.Field("spriteList", spriteList).
+    virtual void Fields(FieldIO& io) {}
 
     // --- what a screen and the controller call --------------------------------------
     /// Plays the close animation, then deactivates the screen.
@@ -114,7 +118,7 @@ public:
     std::string MissingPartsText() const;
     bool Complete() const { return missingParts_.empty(); }
     /// Used by ScreenPartBase: parts register themselves with their screen.
-    void AddPart(ScreenPartBase* part) { parts_.push_back(part); }
+    void AddScreenPart(ScreenPartBase* part) { parts_.push_back(part); }
 
     // --- the engine's hooks, owned by the base --------------------------------------
     void OnCreate() final;
@@ -123,7 +127,7 @@ public:
     void Update(float dt) final;
     void OnDisable() final;
     void OnDestroy() final;
-    void Describe(FieldIO& io) override;
+    void Describe(FieldIO& io) final;
 
 private:
     void PlayOpenAnimation();

@@ -352,6 +352,11 @@ UIBase* UIManager::LevelScreenAt(double position) const {
     return it != order.end() ? GetUI(LevelScreenName(it->second)) : nullptr;
 }
 
+bool UIManager::CurrentLevelWon() const {
+    const auto* level = dynamic_cast<const LevelScreen*>(LevelScreenAt(curLevel));
+    return level && level->Won();
+}
+
 void UIManager::DestroyLevelUI(double level) {
     const auto& order = DataManager::Instance().levelConfigs;
     auto it = order.find(level);
@@ -494,6 +499,9 @@ void UIManager::GetImgCorrect(Vec3 target, float delay) {
     }
 
     if (UIBase* level = curLevel != 0 ? LevelScreenAt(curLevel) : nullptr) {
+        if (auto* screen = dynamic_cast<LevelScreen*>(level)) {
+            screen->MarkWon();
+        }
         level->Pause();
     }
 

@@ -135,6 +135,9 @@ public:
     static std::string LevelScreenName(double levelNumber);
     /// The screen of the level at a play position, or null when none is open there.
     UIBase* LevelScreenAt(double position) const;
+    /// The level open at the current position has had its winning move (LevelScreen::Won):
+    /// it plays its win and reports it, and the HUD sells nothing until another opens.
+    bool CurrentLevelWon() const;
     /// The layout path of a level number's screen, or of the placeholder level screen when
     /// that level has no layout yet.
     static std::string LevelLayoutPath(double levelNumber);

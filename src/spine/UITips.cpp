@@ -9,31 +9,17 @@
 
 namespace tw {
 
-void UITips::OnCreateUI() {
-    Element* root = element();
-    Element* bgElement = root->FindOrLog("tipBg");
-    Element* textElement = root->FindOrLog("tipBg/txtTips");
-    bg = bgElement ? bgElement->GetComponent<Image>() : nullptr;
-    txtTips = textElement ? textElement->GetComponent<Text>() : nullptr;
-}
-
 void UITips::Wire() {
     if (UIManager* manager = UIManager::Instance()) {
         manager->uiTips = this;
     }
-    if (bg) {
-        bg->element()->SetLocalPosition({0, 0, 0});
-    }
+    bg->element()->SetLocalPosition({0, 0, 0});
 }
 
 void UITips::ResetLook() {
-    if (bg) {
-        bg->element()->SetLocalPosition({0, 0, 0});
-        bg->SetColor({0, 0, 0, 1});
-    }
-    if (txtTips) {
-        txtTips->SetColor({1, 1, 1, 1});
-    }
+    bg->element()->SetLocalPosition({0, 0, 0});
+    bg->SetColor({0, 0, 0, 1});
+    txtTips->SetColor({1, 1, 1, 1});
 }
 
 void UITips::SetTips(const std::string& tips, float stay) {
@@ -41,18 +27,12 @@ void UITips::SetTips(const std::string& tips, float stay) {
     Fadeself.Kill();
     FadeTxt.Kill();
     stayTime = stay;
-    if (txtTips) {
-        txtTips->SetText(tips);
-    }
+    txtTips->SetText(tips);
     ResetLook();
-    if (!bg || !txtTips) {
-        spdlog::error("UITips: the toast layout lacks tipBg or tipBg/txtTips");
-        return;
-    }
     MoveY = Tweens::LocalMoveY(bg->element(), 50, 2);
-    Fadeself = Tweens::Fade(bg, 0, 1);
+    Fadeself = Tweens::Fade(bg.get(), 0, 1);
     Fadeself.SetDelay(stayTime);
-    FadeTxt = Tweens::Fade(txtTips, 0, 1);
+    FadeTxt = Tweens::Fade(txtTips.get(), 0, 1);
     FadeTxt.SetDelay(stayTime).OnComplete(Guard([this] { element()->SetActive(false); }));
 }
 

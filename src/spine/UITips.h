@@ -4,20 +4,20 @@
 
 #include <string>
 
+#include "engine/Image.h"
+#include "engine/Text.h"
 #include "engine/Tween.h"
+#include "spine/ScreenPart.h"
 #include "spine/UIBase.h"
 
 namespace tw {
-
-class Image;
-class Text;
 
 class UITips : public UIBase {
 public:
     TW_COMPONENT(UITips)
 
-    Text* txtTips = nullptr;
-    Image* bg = nullptr;
+    Part<Text> txtTips{this, "tipBg/txtTips"};
+    Part<Image> bg{this, "tipBg"};
     Tween MoveY;
     Tween Fadeself;
     Tween FadeTxt;
@@ -26,7 +26,6 @@ public:
     /// Shows tips for stay seconds, then fades out and hides the toast.
     void SetTips(const std::string& tips, float stay);
 
-    void OnCreateUI() override;
     void Wire() override;
     void OnCloseUI() override;
 

@@ -1,35 +1,53 @@
 #pragma once
-// Dragging an element of a level under the finger, in the three ways levels
-// move things:
+// The one way a level takes a finger on an element: a Dragger. It moves the
+// element under the finger in the ways levels move things,
 //   Exact   the element's world position is the pointer position;
 //   Raised  it is the pointer position + (0, 100, 0), so it shows above the finger;
-//   Item    it is the pointer position + (0, 150, 0) (the drag items' way).
-// A Dragger also keeps the element's start position (taken at each press, or
-// once), hands the level the press, every move and the drop, and puts the
-// element back home after a miss. It follows one finger at a time: presses,
-// moves and releases of other fingers change nothing while it is held.
+//   Item    it is the pointer position + (0, 150, 0) (the drag items' way);
+//   Still   it stays where it is (a key, a panel, a neck that stretches instead),
+// keeps the element's start position (taken at each press, or once) and hands
+// its owner the press, every move and the drop; a miss puts the element back.
 //
-//   Drag(imgBottle.element(), DragStyle::Exact)
+// Guarantees, written here once for every level and piece:
+//   - one finger at a time: while one finger holds the element, the presses,
+//     moves and releases of other fingers change nothing;
+//   - once the level is won (Level::Solve, or Level::StopDrags for a win that
+//     plays before it reports) no handler runs again and a held element stops
+//     where it is; StopDrags sends it home at once, HomeAfterWin when its finger
+//     lifts;
+//   - any component can own one (the level, a piece's own rules, a drag item):
+//     it finds the level it is in itself, its subscriptions belong to its owner
+//     (Component::Listen on the element's EventTrigger), and nothing runs once
+//     the owner is destroyed or while it is switched off;
+//   - the handle is cheap to copy and move; the drag lives as long as its owner,
+//     whether or not a handle is kept.
+//
+//   Drag(imgBottle.element(), DragStyle::Exact)            // in a level's Wire()
 //       .OnDrop([this](const DragEvent& drop) {
 //           if (!Within(drop.element, trsTarget.element(), 100, 200))
 //               return drop.Miss();            // back home, wrong marker at the finger
-//           ...
+//           Solve(drop.pointer);
 //       });
+//
+//   drag = Dragger(this, element(), DragStyle::Raised);    // in a component's OnCreate()
 
 #include <functional>
+#include <memory>
 
 #include "engine/Fields.h"
 #include "engine/Math.h"
 
 namespace tw {
 
+class Component;
 class Element;
 class Level;
 class Dragger;
 
-enum class DragStyle { Exact, Raised, Item };
+enum class DragStyle { Exact, Raised, Item, Still };
 
-/// Where an element dragged in `style` goes when the finger is at `pointer`.
+/// Where an element dragged in `style` goes when the finger is at `pointer` (a Still
+/// drag does not move its element at all).
 Vec3 FollowPosition(DragStyle style, Vec3 pointer);
 
 /// A press, move or release of a dragged element.
@@ -39,12 +57,11 @@ struct DragEvent {
     Vec3 pointer;
     /// The element's world position when the drag began.
     Vec3 start;
-    /// The pointer in screen pixels (y down), for rules that compare finger movement.
-    Vec2 screen;
+    /// The finger (0, 1, ...).
+    int finger = 0;
     Dragger* drag = nullptr;
 
-    /// The usual miss: the element goes back to its start and the wrong marker shows
-    /// at the finger.
+    /// The usual miss: the element goes home and the wrong marker shows at the finger.
     void Miss() const;
 };
 
@@ -52,9 +69,10 @@ class Dragger {
 public:
     using Handler = std::function<void(const DragEvent&)>;
 
-    Dragger(Level* level, Element* element, DragStyle style);
-    Dragger(const Dragger&) = delete;
-    Dragger& operator=(const Dragger&) = delete;
+    /// A handle to no drag: does nothing.
+    Dragger() = default;
+    /// Makes element draggable in `style` for owner, whose subscriptions hold it.
+    Dragger(Component* owner, Element* element, DragStyle style);
 
     Dragger& OnPress(Handler fn);
     Dragger& OnMove(Handler fn);
@@ -63,34 +81,40 @@ public:
     Dragger& Follow(std::function<Vec3(const DragEvent&)> to);
     /// The start position is taken once now instead of at every press.
     Dragger& KeepStart();
+    /// Holds the element from the start of a drag (after a small movement) to its end
+    /// rather than from press to release, so a tap is nothing: the drag items' way.
+    Dragger& FromDragStart();
+    /// What going home is, when it is not the start position (a drag item's home).
+    Dragger& Home(std::function<void()> goHome);
+    /// While held the element is drawn under `above` (moved there at its first move,
+    /// keeping its place on the screen); when the finger lifts it goes back under the
+    /// parent it had at the press, whatever the level's state.
+    Dragger& Lift(Element* above);
+    /// After the win the element still takes a finger and follows it (the handlers stay
+    /// silent): for a screen that keeps taking input until it closes.
+    Dragger& FollowsAfterWin();
+    /// Held by a finger when the level is won, the element goes home when that finger
+    /// lifts (a drag item let go after the win goes back to its tray).
+    Dragger& HomeAfterWin();
     /// While off, presses, moves and releases do nothing (the element stays put).
-    void SetEnabled(bool on) { enabled_ = on; }
-    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool enabled() const;
 
-    /// Puts the element back at its start position (world; z = 0).
-    void ReturnHome();
-    Vec3 start() const { return start_; }
-    Element* element() const { return element_.get(); }
+    /// Puts the element home: back at its start position (world; z = 0) unless Home says
+    /// otherwise.
+    void ReturnHome() const;
+    Element* element() const;
     /// True between the press and the release of the finger that holds the element.
-    bool held() const { return finger_ >= 0; }
+    bool held() const;
+    /// The level the element is in, or null (a piece shown outside a level).
+    Level* level() const;
+
+    struct State;
 
 private:
-    friend struct DragEvent;
-    bool Accepts(int finger) const;
-    DragEvent Event(const struct PointerEventData& data) const;
-    void Press(struct PointerEventData& data);
-    void Move(struct PointerEventData& data);
-    void Release(struct PointerEventData& data);
-
-    Level* level_;
-    ElementRef element_;
-    DragStyle style_;
-    Handler onPress_, onMove_, onDrop_;
-    std::function<Vec3(const DragEvent&)> follow_;
-    Vec3 start_{};
-    bool keepStart_ = false;
-    bool enabled_ = true;
-    int finger_ = -1;
+    friend class Level;
+    explicit Dragger(std::shared_ptr<State> state) : s_(std::move(state)) {}
+    std::shared_ptr<State> s_;
 };
 
 }  // namespace tw

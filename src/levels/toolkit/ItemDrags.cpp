@@ -1,5 +1,6 @@
 #include "levels/toolkit/ItemDrags.h"
 
+#include "engine/Controls.h"
 #include "engine/Element.h"
 #include "engine/Image.h"
 
@@ -21,6 +22,32 @@ float Clamp(float v, float first, float second) {
 
 void ItemDrags::OnCreate() {
     imgSelf = element()->GetComponent<Image>();
+    drag_ = Dragger(this, element(), DragStyle::Item)
+                .FromDragStart()
+                .Follow([this](const DragEvent& e) { return FollowPoint(e.pointer); })
+                .Home([this] { InitPos(); })
+                .HomeAfterWin()
+                .OnPress([this](const DragEvent&) {
+                    if (BeginCallback) {
+                        BeginCallback(id);
+                    }
+                })
+                .OnDrop([this](const DragEvent&) {
+                    if (Dragcallback) {
+                        Dragcallback(id, element()->Position());
+                    }
+                });
+    // Every finger's press and release, held or not, while the item is switched on.
+    auto* trigger = element()->GetOrAddComponent<EventTrigger>();
+    for (const bool down : {true, false}) {
+        const auto type = down ? EventTriggerType::PointerDown : EventTriggerType::PointerUp;
+        ListenWhileActive(trigger->triggers.emplace_back(EventTriggerEntry{type, {}}).callback,
+                          [this, down](PointerEventData&) {
+                              if (PressCallback) {
+                                  PressCallback(down);
+                              }
+                          });
+    }
 }
 
 void ItemDrags::Describe(FieldIO& io) {
@@ -46,45 +73,6 @@ Vec3 ItemDrags::FollowPoint(Vec3 pointer) const {
     }
     const Vec3 p{pointer.x, pointer.y + 100, pointer.z};
     return {Clamp(p.x, target.x, initPos.x), Clamp(p.y, initPos.y, target.y), p.z};
-}
-
-void ItemDrags::OnBeginDrag(PointerEventData& e) {
-    if (dragging_ >= 0) {
-        return;  // another finger has it
-    }
-    dragging_ = e.pointerId;
-    if (BeginCallback) {
-        BeginCallback(id);
-    }
-}
-
-void ItemDrags::OnDrag(PointerEventData& e) {
-    if (e.pointerId != dragging_) {
-        return;
-    }
-    element()->SetPosition(FollowPoint({e.worldPosition.x, e.worldPosition.y, 0}));
-}
-
-void ItemDrags::OnEndDrag(PointerEventData& e) {
-    if (e.pointerId != dragging_) {
-        return;
-    }
-    dragging_ = -1;
-    if (Dragcallback) {
-        Dragcallback(id, element()->Position());
-    }
-}
-
-void ItemDrags::OnPointerDown(PointerEventData& e) {
-    if (PressCallback) {
-        PressCallback(true);
-    }
-}
-
-void ItemDrags::OnPointerUp(PointerEventData& e) {
-    if (PressCallback) {
-        PressCallback(false);
-    }
 }
 
 }  // namespace tw

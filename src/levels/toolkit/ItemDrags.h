@@ -8,26 +8,26 @@
 // and between `initPos` and `target` on y, the bounds taken in that order and
 // home taken as its local position, exactly as the rule was first written
 // (so a limit corner at the item's home keeps it still). The item never goes
-// home by itself: the level calls InitPos after a miss. One finger drags it at
-// a time.
+// home by itself: the level calls InitPos after a miss.
+//
+// Underneath it is a Dragger (levels/toolkit/Drag.h) held from the start of a
+// drag to its end: one finger at a time, and nothing once the level is won
+// (an item held then goes home with InitPos when it is let go, at once on
+// StopDrags). PressCallback hears every finger's press and release, as it
+// always has.
 
 #include <cstdint>
 #include <functional>
 
 #include "engine/Component.h"
-#include "engine/Events.h"
 #include "engine/Math.h"
+#include "levels/toolkit/Drag.h"
 
 namespace tw {
 
 class Image;
 
-class ItemDrags : public Component,
-                  public IBeginDragHandler,
-                  public IDragHandler,
-                  public IEndDragHandler,
-                  public IPointerDownHandler,
-                  public IPointerUpHandler {
+class ItemDrags : public Component {
 public:
     TW_COMPONENT(ItemDrags)
 
@@ -53,16 +53,14 @@ public:
     /// Where the item goes for a finger at `pointer` (world), by the rule above.
     Vec3 FollowPoint(Vec3 pointer) const;
 
+    /// The drag underneath.
+    const Dragger& drag() const { return drag_; }
+
     void OnCreate() override;
-    void OnBeginDrag(PointerEventData& e) override;
-    void OnDrag(PointerEventData& e) override;
-    void OnEndDrag(PointerEventData& e) override;
-    void OnPointerDown(PointerEventData& e) override;
-    void OnPointerUp(PointerEventData& e) override;
     void Describe(FieldIO& io) override;
 
 private:
-    int dragging_ = -1;  // the finger that drags it, or -1
+    Dragger drag_;
 };
 
 }  // namespace tw

@@ -19,6 +19,7 @@ void Level::Solve(Vec3 at, float delay) {
         return;
     }
     solved_ = true;
+    MarkWon();
     if (UIManager* ui = UIManager::Instance()) {
         ui->GetImgCorrect(at, delay);
     } else {
@@ -67,16 +68,24 @@ void Level::KeepInReach(Element* e) {
 }
 
 Dragger& Level::Drag(Element* e, DragStyle style) {
-    drags_.push_back(std::make_unique<Dragger>(this, e, style));
-    return *drags_.back();
+    return drags_.emplace_back(this, e, style);
+}
+
+void Level::Adopt(std::shared_ptr<Dragger::State> drag) {
+    std::erase_if(all_, [](const auto& d) { return d.expired(); });
+    all_.push_back(std::move(drag));
 }
 
 void Level::StopDrags() {
-    for (auto& drag : drags_) {
-        if (drag->held()) {
-            drag->ReturnHome();
+    MarkWon();
+    for (const auto& weak : all_) {
+        if (auto state = weak.lock()) {
+            Dragger drag(state);
+            if (drag.held()) {
+                drag.ReturnHome();
+            }
+            drag.SetEnabled(false);
         }
-        drag->SetEnabled(false);
     }
 }
 

@@ -6,9 +6,11 @@
 //     screen, made once however often the rules find the level solved) and
 //     Miss (the wrong marker, as often as the player makes a wrong move;
 //     nothing once the level is solved);
+//   - the winning move: Solve, or StopDrags for a win that plays before it
+//     reports; from then on the level is Won(), no drag of it reacts and the
+//     HUD sells nothing until the next level opens;
 //   - the box test (Within) and snapping to a target;
-//   - drags in the three styles, with the start position kept for a miss
-//     (Drag, see levels/toolkit/Drag.h);
+//   - drags (Drag, a Dragger owned by the level; levels/toolkit/Drag.h);
 //   - the level's own sprite sheet "Atlas/Level" + N (LevelSprite);
 //   - its place in the order, which the controller tells it (place()).
 //
@@ -31,6 +33,7 @@
 // when it is built and calls each file's registration, so adding a level is
 // adding its files.
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,7 +59,8 @@ public:
 
     // --- reports --------------------------------------------------------------------
     /// The level is solved: the correct marker at `at`, the passed screen after `delay`
-    /// seconds. Only the first call reports; later ones do nothing.
+    /// seconds (the controller pauses the level and the HUD). Only the first call
+    /// reports; later ones do nothing. It is the winning move too (Won()).
     void Solve(Vec3 at, float delay = kPassDelay);
     /// A wrong move, marked at `at`; nothing once the level is solved.
     void Miss(Vec3 at);
@@ -82,12 +86,15 @@ public:
     static void KeepInReach(Element* e);
 
     // --- drags ------------------------------------------------------------------------
-    /// Makes e draggable in `style`; the returned drag lives as long as the level.
-    /// A drag stops reacting once the level is solved.
+    /// Makes e draggable in `style` for the level (Dragger(this, e, style)); the returned
+    /// handle lives as long as the level. A drag stops reacting once the level is won.
     Dragger& Drag(Element* e, DragStyle style);
-    /// Ends play with the level's drags before its success shows: one still held goes
-    /// home, and none reacts again.
+    /// The winning move of a level whose win plays before it reports (Solve comes later):
+    /// every drag of the level, its pieces' included, ends (one still held goes home) and
+    /// the level is won from now on.
     void StopDrags();
+    /// Used by Dragger: a drag of an element in this level joins the level's drags.
+    void Adopt(std::shared_ptr<Dragger::State> drag);
 
     // --- pictures ---------------------------------------------------------------------
     /// The level's number: from its place in the order, or from its class name.
@@ -99,7 +106,8 @@ public:
 
 private:
     bool solved_ = false;
-    std::vector<std::unique_ptr<Dragger>> drags_;
+    std::deque<Dragger> drags_;                       // the handles Drag() returned
+    std::vector<std::weak_ptr<Dragger::State>> all_;  // every drag in the level
 };
 
 /// Registers one component type of the levels library under its name (TW_LEVEL_UNIT).

@@ -2,47 +2,37 @@
 
 #include "engine/Controls.h"
 #include "engine/Element.h"
-#include "spine/UIManager.h"
+#include "levels/toolkit/Level.h"
 
 namespace tw {
 
 void Tomove::OnCreate() {
+    Level93Flags::thiefBool = false;
+    Level93Flags::policeBool = false;
+    Level93Flags::isCanPassLevel = false;
     thiefEvent = element()->GetOrAddComponent<EventTrigger>();
     starPos = element()->LocalPosition();
+    drag_ = Dragger(this, element(), DragStyle::Exact)
+                .Home([this] { element()->SetLocalPosition(starPos); })
+                .OnMove([this](const DragEvent&) { Mark(true); })
+                .OnDrop([this](const DragEvent& drop) {
+                    if (Level93Flags::isCanPassLevel) {
+                        return;
+                    }
+                    Mark(false);
+                    drop.drag->ReturnHome();
+                    if (Level* level = drop.drag->level()) {
+                        level->Miss(element()->Position());
+                    }
+                });
 }
 
-void Tomove::Start() {
-    Listen(
-        thiefEvent->triggers.emplace_back(EventTriggerEntry{EventTriggerType::Drag, {}}).callback,
-        [this](PointerEventData& e) { OnDrag(e); });
-    Listen(thiefEvent->triggers.emplace_back(EventTriggerEntry{EventTriggerType::PointerUp, {}})
-               .callback,
-           [this](PointerEventData& e) { OnUp(e); });
-}
-
-void Tomove::OnDrag(PointerEventData& e) {
+void Tomove::Mark(bool held) const {
     const std::string& name = element()->Name();
     if (name == "Thief") {
-        Level93Flags::thiefBool = true;
+        Level93Flags::thiefBool = held;
     } else if (name == "Police") {
-        Level93Flags::policeBool = true;
-    }
-    element()->SetPosition({e.worldPosition.x, e.worldPosition.y, 0});
-}
-
-void Tomove::OnUp(PointerEventData&) {
-    if (Level93Flags::isCanPassLevel) {
-        return;
-    }
-    const std::string& name = element()->Name();
-    if (name == "Thief") {
-        Level93Flags::thiefBool = false;
-    } else if (name == "Police") {
-        Level93Flags::policeBool = false;
-    }
-    element()->SetLocalPosition(starPos);
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->GetImgWrong(element()->Position());
+        Level93Flags::policeBool = held;
     }
 }
 

@@ -1,14 +1,19 @@
 #pragma once
-// Tomove: the drag-back element of the thief-and-police level (93). Dragged,
-// it follows the finger exactly and marks its figure ("Thief" or "Police") as
-// held; released before the level is passed it clears the mark, goes back to
-// where it started and counts a wrong move at its home. Released once the
-// level is passed it stays where it is. It has no rules of its own: the level
-// reads the marks and sets the pass flag.
+// Tomove: the drag-back figure of the thief-and-police level (93), the piece
+// for a level played with two fingers at once: each figure has its own Dragger,
+// so each follows its own finger. Dragged, a figure follows the finger exactly
+// and marks itself ("Thief" or "Police") as held; released before the level is
+// passed it clears the mark, goes back to where it started and counts a wrong
+// move at its home. Released once the level is passed it stays where it is.
+// It has no rules of its own: the level reads the marks and sets the pass flag
+// (Level93Flags), and a figure is switched on or off with its component.
+//
+// The marks start clear with each new screen, so a level played again starts
+// from nothing.
 
 #include "engine/Component.h"
-#include "engine/Events.h"
 #include "engine/Math.h"
+#include "levels/toolkit/Drag.h"
 
 namespace tw {
 
@@ -31,11 +36,12 @@ public:
     Vec3 starPos{};
 
     void OnCreate() override;
-    void Start() override;
 
 private:
-    void OnDrag(PointerEventData& e);
-    void OnUp(PointerEventData& e);
+    /// Sets or clears this figure's mark.
+    void Mark(bool held) const;
+
+    Dragger drag_;
 };
 
 }  // namespace tw

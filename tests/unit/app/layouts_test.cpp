@@ -390,34 +390,48 @@ TEST(ShippedLayouts, TheLevelsReachEndsWhereTheHudBarsBegin) {
     tw::Element::Destroy(hud);
 }
 
-TEST(ShippedLayouts, EveryLevelLayoutHasEveryPartItsRulesNeed) {
+/// Builds every layout of assets/Prefabs/<folder> whose name starts with `prefix` and
+/// expects a screen component that found every part; returns how many were built.
+int ExpectCompleteScreens(const std::string& folder, const std::string& prefix) {
     tw::Engine engine;
     tw::RegisterCoreComponents();
     tw::RegisterGameComponents();
     tw::RegisterRuntimeComponents();
     namespace fs = std::filesystem;
     const fs::path assets = fs::path(TW_SOURCE_DIR) / "assets";
-    int levels = 0;
-    for (auto& entry : fs::directory_iterator(assets / "Prefabs" / "Level")) {
+    int built = 0;
+    for (auto& entry : fs::directory_iterator(assets / "Prefabs" / folder)) {
         const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() != ".json" || stem.rfind("UILevel", 0) != 0) {
+        if (entry.path().extension() != ".json" || stem.rfind(prefix, 0) != 0) {
             continue;
         }
-        const std::string path = "Prefabs/Level/" + stem;
+        const std::string path = "Prefabs/" + folder + "/" + stem;
         std::string error;
         tw::Element* screen = tw::Layouts::Instantiate(path, engine.Root(), &error);
-        ASSERT_NE(screen, nullptr) << path << ": " << error;
-        auto* ui = screen->GetComponent<tw::UIBase>();
-        ASSERT_NE(ui, nullptr) << path << " has no screen component";
-        std::string missing;
-        for (const auto& m : ui->MissingParts()) {
-            missing += "\n  " + m;
+        EXPECT_NE(screen, nullptr) << path << ": " << error;
+        auto* ui = screen ? screen->GetComponent<tw::UIBase>() : nullptr;
+        EXPECT_TRUE(!screen || ui) << path << " has no screen component";
+        if (ui) {
+            std::string missing;
+            for (const auto& m : ui->MissingParts()) {
+                missing += "\n  " + m;
+            }
+            EXPECT_TRUE(ui->Complete()) << path << ".json lacks:" << missing;
         }
-        EXPECT_TRUE(ui->Complete()) << path << ".json lacks:" << missing;
-        tw::Element::Destroy(screen);
-        ++levels;
+        if (screen) {
+            tw::Element::Destroy(screen);
+        }
+        ++built;
     }
-    EXPECT_GT(levels, 0);
+    return built;
+}
+
+TEST(ShippedLayouts, EveryLevelLayoutHasEveryPartItsRulesNeed) {
+    EXPECT_GT(ExpectCompleteScreens("Level", "UILevel"), 0);
+}
+
+TEST(ShippedLayouts, EveryScreenLayoutHasEveryPartItsCodeNeeds) {
+    EXPECT_GT(ExpectCompleteScreens("UI", ""), 5);
 }
 
 // Every sprite a layout of the game names has its picture source, so nothing

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Controls.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "levels/toolkit/ItemDrags.h"
@@ -59,18 +60,24 @@ TEST(ItemDrags, TheCallbacksGetTheIdAndTheDropPosition) {
             dropped = at;
         });
     item.drag->SetPress([&](bool down) { presses.push_back(down); });
+    // The events as the dispatcher hands them to the element.
+    auto* events = item.e->GetComponent<EventTrigger>();
+    ASSERT_NE(events, nullptr);
     PointerEventData e;
     e.pointerId = 0;
-    item.drag->OnPointerDown(e);
-    item.drag->OnBeginDrag(e);
+    events->OnPointerDown(e);
+    events->OnBeginDrag(e);
     e.worldPosition = {10, 10, 0};
-    item.drag->OnDrag(e);
+    events->OnDrag(e);
     PointerEventData other = e;
     other.pointerId = 1;
     other.worldPosition = {500, 500, 0};
-    item.drag->OnDrag(other);  // another finger does not move it
-    item.drag->OnEndDrag(e);
-    item.drag->OnPointerUp(e);
+    events->OnBeginDrag(other);
+    events->OnDrag(other);  // another finger does not move it
+    events->OnEndDrag(other);
+    EXPECT_EQ(ended, -1) << "nor drop it";
+    events->OnPointerUp(e);
+    events->OnEndDrag(e);
     EXPECT_EQ(begun, 4);
     EXPECT_EQ(ended, 4);
     EXPECT_EQ(dropped, Vec3(10, 160, 0));

@@ -17,7 +17,8 @@
 #include "engine/Text.h"
 #include "engine/sdl/StandIns.h"
 #include "level_fixture.h"
-#include "levels/catalogue/number_entry/NumberEntry.h"
+#include "levels/toolkit/AnswerLevel.h"
+#include "levels/toolkit/MotionReader.h"
 #include "support/LogCapture.h"
 
 namespace tw::test {
@@ -112,6 +113,9 @@ TEST(NumberBoxLook, EveryLengthOfNumberStaysInsideItsBoxAndEndsWithTheLastDigits
 
 // --- the levels on their shipped layouts ---------------------------------------------
 
+/// The number box and keys levels 41 and 44 include.
+constexpr const char* kKeypad = "Prefabs/Level/Shared/NumberKeypad";
+
 class NumberLevel : public LevelTest {
 protected:
     /// Opens the shipped level N as position 1.
@@ -124,18 +128,22 @@ protected:
         ASSERT_NE(level, nullptr);
         ASSERT_TRUE(level->Complete());
     }
-    /// Opens level N from a copy of its shipped layout with `from` replaced by `to`.
-    void OpenChanged(double number, const std::string& from, const std::string& to) {
+    /// Opens level N from a copy of its shipped layout, or of the layout it includes
+    /// (`layout`), with `from` replaced by `to`.
+    void OpenChanged(double number, const std::string& from, const std::string& to,
+                     std::string layout = "") {
         const std::string name = "UILevel" + std::to_string(int(number));
-        std::ifstream in(std::filesystem::path(TW_SOURCE_DIR) / "assets/Prefabs/Level" /
-                         (name + ".json"));
+        if (layout.empty()) {
+            layout = "Prefabs/Level/" + name;
+        }
+        std::ifstream in(std::filesystem::path(TW_SOURCE_DIR) / "assets" / (layout + ".json"));
         std::stringstream text;
         text << in.rdbuf();
         std::string json = text.str();
         const size_t at = json.find(from);
         ASSERT_NE(at, std::string::npos) << from;
         json.replace(at, from.size(), to);
-        Layout("Prefabs/Level/" + name, json);
+        Layout(layout, json);
         Open(number);
     }
 
@@ -285,7 +293,7 @@ TEST_F(NumberLevel, PlusPressedThousandsOfTimesCountsOnWithoutALimit) {
 }
 
 TEST_F(NumberLevel, ABoxStartedAtTheLargestIntegerCountsOnPastItInSmallerType) {
-    OpenChanged(41, R"("text": "0")", R"("text": "2147483647")");
+    OpenChanged(41, R"("text": "0")", R"("text": "2147483647")", kKeypad);
     Click("Content/btnAdd");
     EXPECT_EQ(TextOf("Content/Box/Text"), "2147483648");
     EXPECT_LT(FontSizeOf("Content/Box/Text"), 110) << "ten digits drawn in the full type";
@@ -294,7 +302,7 @@ TEST_F(NumberLevel, ABoxStartedAtTheLargestIntegerCountsOnPastItInSmallerType) {
 }
 
 TEST_F(NumberLevel, ABoxStartedFarPastAnyIntegerCarriesExactlyAndShowsItsLastDigits) {
-    OpenChanged(41, R"("text": "0")", R"("text": "99999999999999999999999999999999")");
+    OpenChanged(41, R"("text": "0")", R"("text": "99999999999999999999999999999999")", kKeypad);
     Click("Content/btnAdd");
     const std::string shown = TextOf("Content/Box/Text");
     ASSERT_EQ(shown.rfind("\u2026", 0), 0u) << shown;

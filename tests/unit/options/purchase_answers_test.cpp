@@ -98,7 +98,7 @@ TEST_F(PurchaseAnswers, TheVipOfferIsCreditedOnceAndItsButtonBuysAgain) {
     Launch();
     UIVip* vip = Open<UIVip>("UIVip");
     ASSERT_NE(vip, nullptr);
-    Button* buy = vip->btnBuy;
+    Button* buy = vip->btnBuy.get();
     ASSERT_NE(buy, nullptr);
     double expected = 0;
     for (const Answers& answers : kAnswers) {

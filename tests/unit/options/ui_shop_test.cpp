@@ -31,11 +31,11 @@ TEST_F(Store, ListsExactlyFourPacksAfterTheVipButtonCheapestFirst) {
     for (int opening = 0; opening < 2; ++opening) {
         UIShop* shop = OpenStore();
         ASSERT_NE(shop, nullptr);
-        Element* grid = shop->trsGrid;
+        Element* grid = shop->trsGrid.element();
         ASSERT_EQ(grid->Children().size(), 5u);
         EXPECT_EQ(grid->Child(0)->Name(), "trsVip");
         ASSERT_EQ(shop->itemBrainCoins.size(), 4u);
-        EXPECT_EQ(shop->itemBrainCoins[0], shop->itemBrainCoin) << "the template comes first";
+        EXPECT_EQ(shop->itemBrainCoins[0], shop->itemBrainCoin.get()) << "the template comes first";
         const char* amounts[] = {"X250", "X500", "X1000", "X2500"};
         const char* prices[] = {"$1.99", "$2.99", "$4.99", "$9.99"};
         for (size_t i = 0; i < 4; ++i) {

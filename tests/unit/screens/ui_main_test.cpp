@@ -47,11 +47,11 @@ TEST_F(Hud, PricesAndAdvertisementIconsFollowBrainPowerAndVip) {
         Announce();
         const std::string what = std::to_string(c.brainPower) + (c.vip ? " VIP" : "");
         EXPECT_EQ(hud()->txtTipsBrainPower->text, c.tipsPrice) << what;
-        EXPECT_EQ(Shown(hud()->imgTipsAd), c.tipsAd) << what;
-        EXPECT_EQ(Shown(hud()->txtTipsBrainPower), !c.tipsAd) << what;
+        EXPECT_EQ(Shown(hud()->imgTipsAd.get()), c.tipsAd) << what;
+        EXPECT_EQ(Shown(hud()->txtTipsBrainPower.get()), !c.tipsAd) << what;
         EXPECT_EQ(hud()->txtSkipBrainPower->text, c.skipPrice) << what;
-        EXPECT_EQ(Shown(hud()->imgSkipAd), c.skipAd) << what;
-        EXPECT_EQ(Shown(hud()->txtSkipBrainPower), !c.skipAd) << what;
+        EXPECT_EQ(Shown(hud()->imgSkipAd.get()), c.skipAd) << what;
+        EXPECT_EQ(Shown(hud()->txtSkipBrainPower.get()), !c.skipAd) << what;
     }
 }
 

@@ -17,10 +17,8 @@
 // step. The engine ends a destroyed fish's contacts at once and calls it no
 // more; every handler here also checks that the other fish is still there and
 // holds fish only by weak handles. The screen has no group element, so the fish
-// still follow the finger after success; the reports go through the level,
-// which makes nothing of them once it is solved.
-
-#include <spdlog/spdlog.h>
+// still follow the finger after success (FollowsAfterWin); nothing is judged
+// then.
 
 #include <algorithm>
 #include <vector>
@@ -36,16 +34,10 @@
 
 namespace tw {
 
-class Level33 final : public LevelComponent,
-                      public IBeginDragHandler,
-                      public IDragHandler,
-                      public IEndDragHandler,
-                      public ITriggerHandler {
+class Level33 final : public LevelComponent, public ITriggerHandler {
 public:
     TW_COMPONENT(Level33)
 
-    /// World position at the start of the current drag.
-    Vec3 initPosition{};
     /// This fish's area overlaps another one.
     bool tiggerStatus = false;
 
@@ -54,32 +46,21 @@ public:
     /// One growth step per frame.
     static constexpr float kGrowthStep = 0.001f;
 
-    void OnBeginDrag(PointerEventData& e) override {
-        if (!ClaimFinger(e.pointerId)) {
-            return;
-        }
-        ateThisDrag = false;
-        initPosition = element()->Position();
-    }
-
-    void OnDrag(PointerEventData& e) override {
-        if (Holds(e.pointerId)) {
-            element()->SetPosition({e.worldPosition.x, e.worldPosition.y, 0});
-        }
-    }
-
-    void OnEndDrag(PointerEventData& e) override {
-        if (!ReleaseFinger(e.pointerId)) {
-            return;
-        }
-        Level* level = TheLevel();
-        if (tiggerStatus || ateThisDrag || (level && level->Solved())) {
-            return;  // it stays where it was let go
-        }
-        if (level) {
-            level->Miss(element()->Position());
-        }
-        element()->SetPosition(initPosition);
+    void OnCreate() override {
+        // The screen keeps taking input after its success: the fish still swim.
+        drag = Dragger(this, element(), DragStyle::Exact)
+                   .FromDragStart()
+                   .FollowsAfterWin()
+                   .OnPress([this](const DragEvent&) { ateThisDrag = false; })
+                   .OnDrop([this](const DragEvent& drop) {
+                       if (tiggerStatus || ateThisDrag) {
+                           return;  // it stays where it was let go
+                       }
+                       if (Level* level = drop.drag->level()) {
+                           level->Miss(element()->Position());
+                       }
+                       drop.drag->ReturnHome();
+                   });
     }
 
     void OnTriggerEnter2D(TriggerArea& other) override {
@@ -100,6 +81,7 @@ public:
     }
 
 private:
+    Dragger drag;
     std::vector<ComponentRef<TriggerArea>> touching;
     bool ateThisDrag = false;
 
@@ -120,7 +102,7 @@ private:
             Tweens::Fade(picture, 0, kEatenFade);
         }
         Element::Destroy(prey);  // its contacts end now: it hears nothing more
-        if (HoldsAFinger()) {
+        if (drag.held()) {
             ateThisDrag = true;
         }
         Element* pond = element()->Parent();
@@ -154,14 +136,8 @@ public:
     TW_COMPONENT(UILevel33)
     UILevel33() : Level(ScreenOptions{.openAnimation = false, .groupElement = false}) {}
 
-    PartList<Level33> fish{this, "Content/Pond"};
-
-    void OnCreateUI() override {
-        if (fish.size() < 2) {
-            spdlog::error("{}: the pond holds {} fish; it needs two or more to play", Name(),
-                          fish.size());
-        }
-    }
+    /// Two or more to play.
+    PartList<Level33> fish{this, "Content/Pond", 2};
 };
 
 TW_LEVEL_UNIT(UILevel33) {

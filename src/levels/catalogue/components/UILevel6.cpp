@@ -8,8 +8,6 @@
 // While one tool is held the other three cannot be picked up, and a held tool
 // follows one finger only.
 
-#include <spdlog/spdlog.h>
-
 #include <array>
 #include <string>
 
@@ -22,51 +20,47 @@
 
 namespace tw {
 
-class Level6 final : public LevelComponent,
-                     public IBeginDragHandler,
-                     public IDragHandler,
-                     public IEndDragHandler {
+class Level6 final : public LevelComponent {
 public:
     TW_COMPONENT(Level6)
 
-    // Layout: the four tools, the bear's picture and where a held tool is lifted.
-    ElementRef Hammer;
-    ElementRef Saw;
-    ElementRef Torch;
-    ElementRef Cuffs;
-    ElementRef bear;
-    ElementRef m_parent;
-
-    Vec3 startPosition{};
+    Part<Element> Hammer{this, "Content/Tools/Hammer"};
+    Part<Element> Saw{this, "Content/Tools/Saw"};
+    Part<Element> Torch{this, "Content/Tools/Torch"};
+    Part<Element> Cuffs{this, "Content/Bear/Cuffs"};
+    Part<Image> bear{this, "Content/Bear"};
+    /// Where a held tool is lifted (drawn above the scene).
+    Part<Element> m_parent{this, "Content/Lift"};
 
     /// Where the opened lock falls, in its parent's space.
     static constexpr Vec3 kLockFallsTo{0, -180, 0};
     static constexpr float kFall = 1;
 
-    void Describe(FieldIO& io) override {
-        io.Field("Hammer", Hammer);
-        io.Field("Saw", Saw);
-        io.Field("Torch", Torch);
-        io.Field("Cuffs", Cuffs);
-        io.Field("bear", bear);
-        io.Field("m_parent", m_parent);
-    }
-
     void OnCreate() override {
-        if (!Hammer || !Saw || !Torch || !Cuffs || !bear || !m_parent) {
-            spdlog::error(
-                "Level6 on {}: the layout must set Hammer, Saw, Torch, Cuffs, bear and "
-                "m_parent",
-                element()->Path());
-        }
-        home = element()->Parent();
+        drag = Dragger(this, element(), DragStyle::Exact)
+                   .FromDragStart()
+                   .Lift(m_parent.element())
+                   .OnPress([this](const DragEvent&) { Taken(); })
+                   .OnDrop([this](const DragEvent& drop) { Dropped(drop); });
     }
 
-    void OnBeginDrag(PointerEventData& e) override {
-        if (LevelSolved() || !ClaimFinger(e.pointerId)) {
-            return;
+private:
+    Dragger drag;
+
+    std::array<Element*, 4> Tools() const {
+        return {Hammer.element(), Saw.element(), Torch.element(), Cuffs.element()};
+    }
+    static bool IsTool(const Element* e) {
+        const std::string& name = e->Name();
+        return name == "Hammer" || name == "Saw" || name == "Torch" || name == "Cuffs";
+    }
+    static void SetRules(Element* tool, bool on) {
+        if (Level6* rules = tool ? tool->GetComponent<Level6>() : nullptr) {
+            rules->SetEnabled(on);
         }
-        startPosition = element()->Position();
+    }
+
+    void Taken() {
         if (!IsTool(element())) {
             return;  // a tool of another name locks nothing
         }
@@ -77,55 +71,23 @@ public:
         }
     }
 
-    void OnDrag(PointerEventData& e) override {
-        if (!Holds(e.pointerId) || LevelSolved()) {
-            return;
-        }
-        MoveUnder(m_parent.get());
-        element()->SetPosition({e.worldPosition.x, e.worldPosition.y, 0});
-    }
-
-    void OnEndDrag(PointerEventData& e) override {
-        if (!ReleaseFinger(e.pointerId)) {
-            return;
-        }
+    void Dropped(const DragEvent& drop) {
         for (Element* tool : Tools()) {
             SetRules(tool, true);
         }
-        MoveUnder(home.get());
-        Level* level = TheLevel();
-        if (!level || level->Solved()) {
+        Level* level = drop.drag->level();
+        if (!level) {
             return;
         }
-        const Vec3 at{e.worldPosition.x, e.worldPosition.y, 0};
         if (element()->Name().find("Cuffs") == std::string::npos) {
-            level->Miss(at);
-            element()->SetPosition(startPosition);
+            drop.Miss();
             return;
         }
-        level->Solve(at);
-        if (Element* b = bear.get()) {
-            level->SetLevelSprite(b->GetComponent<Image>(), "happybear", true);
-        }
+        level->Solve(drop.pointer);
+        level->SetLevelSprite(bear.get(), "happybear", true);
         level->SetLevelSprite(element()->GetComponent<Image>(), "cuff2");
         Tweens::Kill(element());
         Tweens::LocalMove(element(), kLockFallsTo, kFall);
-    }
-
-private:
-    ElementRef home;
-
-    std::array<Element*, 4> Tools() const {
-        return {Hammer.get(), Saw.get(), Torch.get(), Cuffs.get()};
-    }
-    static bool IsTool(const Element* e) {
-        const std::string& name = e->Name();
-        return name == "Hammer" || name == "Saw" || name == "Torch" || name == "Cuffs";
-    }
-    static void SetRules(Element* tool, bool on) {
-        if (Level6* rules = tool ? tool->GetComponent<Level6>() : nullptr) {
-            rules->SetEnabled(on);
-        }
     }
 };
 

@@ -94,9 +94,6 @@ private:
     }
 
     void OnTake(int32_t id) {
-        if (Solved()) {
-            return;
-        }
         held[id] = true;
         switch (id) {
             case kRadio:
@@ -125,10 +122,6 @@ private:
     void OnDrop(int32_t id, Vec3 at) {
         ItemDrags* item = itemDrags[id];
         held[id] = false;
-        if (Solved()) {
-            item->InitPos();
-            return;
-        }
         Image* box = Box(id);
         if (box && Within(at, box->element()->Position(), 100)) {
             box->SetColor(Color::White());

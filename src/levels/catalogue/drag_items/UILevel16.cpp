@@ -9,12 +9,8 @@
 // of reach: a drop that would leave him off the screen or under the HUD puts
 // him at the nearest place the finger can still press him.
 
-#include "data/EventManager.h"
-#include "data/EventName.h"
-#include "data/Tool.h"
 #include "engine/Controls.h"
 #include "engine/Element.h"
-#include "engine/Text.h"
 #include "levels/toolkit/ItemDrags.h"
 #include "levels/toolkit/Level.h"
 
@@ -26,7 +22,6 @@ public:
 
     Part<Element> trsTarget{this, "trsTarget"};
     Part<Button> btnCopy{this, "btnCopy"};
-    Part<Text> txtCopy{this, "btnCopy/txtCopy"};
     Part<Element> trsCopy{this, "trsCopy"};
     Part<ItemDrags> itemPerson{this, "itemPerson"};
 
@@ -38,7 +33,6 @@ public:
 
     void OnOpenUI() override {
         trsCopy->SetActive(false);
-        SetTexts();
         itemPerson->SetPress([this](bool down) { OnPress(down); });
         itemPerson->SetData(0, nullptr,
                             [this](int32_t, Vec3) { KeepInReach(itemPerson.element()); });
@@ -46,7 +40,6 @@ public:
 
     void Wire() override {
         Listen(btnCopy->onClick, [this] { OnCopy(); });
-        ListenWhileActive(OnBus(EventName::OnLanguageChange), [this] { SetTexts(); });
     }
 
     void Tick(float dt) override {
@@ -61,8 +54,6 @@ public:
     }
 
 private:
-    void SetTexts() { txtCopy->SetText(Tool::GetLanguageStr(344)); }
-
     void OnPress(bool down) {
         isPress = down;
         if (!down) {

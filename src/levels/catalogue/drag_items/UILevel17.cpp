@@ -30,9 +30,6 @@ public:
 
 private:
     void OnDrop(Vec3 at) {
-        if (Solved()) {
-            return;
-        }
         if (!Within(at, trsMoney->Position(), 100)) {
             KeepInReach(imgMoney.element());
             return;

@@ -54,10 +54,9 @@ public:
     std::vector<ElementRef> _targets;
     float _lastDistance = 0;
 
+    void OnCreateUI() override { _targets.push_back(imgGirl.element()); }
+
     void OnOpenUI() override {
-        if (!Solved() && _targets.empty()) {
-            _targets.push_back(imgGirl.element());
-        }
         for (size_t i = 0; i < props.size(); ++i) {
             props[i]->SetData(static_cast<int32_t>(i), nullptr,
                               [this](int32_t id, Vec3 at) { OnDrop(id, at); });

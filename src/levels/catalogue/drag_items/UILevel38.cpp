@@ -78,13 +78,12 @@ private:
             return;
         }
         dress->InitPos();
-        if (Solved() || !Within(at, trsTarget->Position(), 100, 150)) {
+        if (!Within(at, trsTarget->Position(), 100, 150)) {
             return;
         }
         SetLevelSprite(imgWomen.get(), std::to_string(id + 1));
         if (id == kSexyDress) {
             Solve(at);
-            Pause();
             return;
         }
         Miss(at);

@@ -49,10 +49,6 @@ private:
         if (!item) {
             return;
         }
-        if (Solved()) {
-            item->InitPos();  // a prop let go after the win just goes back to the tray
-            return;
-        }
         const bool onHer = Within(at, trsTarget->Position(), 200, 300) ||
                            Within(at, trsBalloonTarget->Position(), 200, 300);
         if (id != balloonId || !onHer) {

@@ -32,7 +32,6 @@ public:
                 }
                 SnapLocal(imgC.element(), trsTarget.element());
                 Solve(drop.pointer);
-                Pause();
             });
     }
 

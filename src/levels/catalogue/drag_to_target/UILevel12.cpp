@@ -4,9 +4,9 @@
 // dream fades as her new figure appears, she beams and steps forward. Any
 // other drop sends the fruit back to the shelf.
 //
-// The screen stops taking input when the watermelon lands; a fruit that
-// another finger still holds then goes back to the shelf unjudged, so nothing
-// counts as a wrong move during the change.
+// The watermelon's landing is the winning move (StopDrags): a fruit that
+// another finger still holds goes back to the shelf unjudged, nothing counts
+// as a wrong move during the change, and the HUD sells nothing meanwhile.
 
 #include <array>
 
@@ -48,7 +48,6 @@ public:
 
 private:
     Routine NewFigure() {
-        Pause();
         co_await Tweens::Fade(Watermelon.get(), 0, 1);
         co_await All(Tweens::Fade(Dream.get(), 0, 1), Tweens::Fade(Body2.get(), 1, 1));
         SetLevelSprite(Face.get(), "face2");

@@ -100,7 +100,6 @@ private:
         co_await All(Tweens::Fade(imgNipple.get(), 0, 0), Tweens::Fade(imgBabyBottle.get(), 0, 0));
         SetLevelSprite(imgBaby.get(), "baby_3");
         Solve(at);
-        Pause();
     }
 
     Dragger* bottle_ = nullptr;

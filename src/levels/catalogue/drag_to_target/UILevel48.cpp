@@ -26,10 +26,7 @@ public:
     /// The road's local position when the screen was created.
     Vec3 roadStart{};
 
-    void Describe(FieldIO& io) override {
-        UIBase::Describe(io);
-        io.Field("endSprite", endSprite);
-    }
+    void Fields(FieldIO& io) override { io.Field("endSprite", endSprite); }
 
     void OnCreateUI() override { roadStart = road->LocalPosition(); }
 

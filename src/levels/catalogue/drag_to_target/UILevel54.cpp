@@ -7,7 +7,6 @@
 #include "engine/Element.h"
 #include "engine/Image.h"
 #include "levels/toolkit/Level.h"
-#include "spine/ScreenComponents.h"
 
 namespace tw {
 
@@ -42,9 +41,10 @@ public:
                 }
                 Night();
             });
-        UGUIEventListener::Get(BafflePanel.element())->onUp = [this](PointerEventData& e) {
-            Miss({e.worldPosition.x, e.worldPosition.y, 0});
-        };
+        // A poke at the owl: a wrong move where the finger lifts.
+        Drag(BafflePanel.element(), DragStyle::Still).OnDrop([this](const DragEvent& poke) {
+            Miss(poke.pointer);
+        });
     }
 
 private:

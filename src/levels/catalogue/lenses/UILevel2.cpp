@@ -4,12 +4,8 @@
 // lens over the bag wins; a release anywhere else leaves the lens where it is.
 // The bubble goes at the first drag and does not come back.
 
-#include "data/EventManager.h"
-#include "data/EventName.h"
-#include "data/Tool.h"
 #include "engine/Element.h"
 #include "engine/Image.h"
-#include "engine/Text.h"
 #include "levels/toolkit/Level.h"
 
 namespace tw {
@@ -21,15 +17,9 @@ public:
     Part<Image> imgPerspective{this, "Content/imgPerspective"};
     Part<Image> imgMagnifier{this, "Content/imgPerspective/imgMagnifier"};
     Part<Element> imgTipBg{this, "Content/imgTipBg"};
-    Part<Text> txtTips{this, "Content/imgTipBg/txtTips"};
     Part<Element> trsTarget{this, "Content/trsTarget"};
 
-    static constexpr double kTipText = 330;
-
-    void OnOpenUI() override { SetTexts(); }
-
     void Wire() override {
-        ListenWhileActive(OnBus(EventName::OnLanguageChange), [this] { SetTexts(); });
         Drag(imgPerspective.element(), DragStyle::Raised)
             .OnMove([this](const DragEvent&) { imgTipBg->SetActive(false); })
             .OnDrop([this](const DragEvent& drop) {
@@ -42,9 +32,6 @@ public:
                 imgMagnifier->raycastTarget = false;
             });
     }
-
-private:
-    void SetTexts() { txtTips->text = Tool::GetLanguageStr(kTipText); }
 };
 
 TW_LEVEL(UILevel2)

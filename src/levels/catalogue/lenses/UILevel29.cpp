@@ -48,8 +48,7 @@ public:
     /// One flag per slot: taken (editor value, all false).
     std::vector<bool> isFull;
 
-    void Describe(FieldIO& io) override {
-        Level::Describe(io);
+    void Fields(FieldIO& io) override {
         io.Field("slots", slots);
         Json::Value flags(Json::arrayValue);
         for (bool taken : isFull) {

@@ -56,7 +56,6 @@ public:
     void Wire() override {
         Listen(btnHand->onClick, [this] {
             Solve(btnHand.element()->Position() - Vec3{0, 100, 0});
-            Pause();
         });
         SetCanPass(false);
         Drag(Perspective.element(), DragStyle::Raised).KeepStart().OnDrop([this](const DragEvent&) {

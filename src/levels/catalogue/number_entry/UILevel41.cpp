@@ -4,14 +4,14 @@
 // the number with minus and plus and confirms it: "12" wins at the box, any other
 // number is a wrong move there and stays in the box. Clear sets it back to 0.
 
-#include "levels/catalogue/number_entry/NumberEntry.h"
+#include "levels/toolkit/AnswerLevel.h"
 
 namespace tw {
 
 class UILevel41 final : public CountLevel {
 public:
     TW_COMPONENT(UILevel41)
-    UILevel41() : CountLevel("Content/Box/Text", "12") {}
+    UILevel41() : CountLevel("12") {}
 };
 
 TW_LEVEL(UILevel41)

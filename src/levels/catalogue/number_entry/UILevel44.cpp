@@ -4,14 +4,14 @@
 // number is a wrong move there and stays in the box. Minus stops at 0, plus has no
 // upper limit, Clear sets 0.
 
-#include "levels/catalogue/number_entry/NumberEntry.h"
+#include "levels/toolkit/AnswerLevel.h"
 
 namespace tw {
 
 class UILevel44 final : public CountLevel {
 public:
     TW_COMPONENT(UILevel44)
-    UILevel44() : CountLevel("Content/Box/Text", "0") {}
+    UILevel44() : CountLevel("0") {}
 };
 
 TW_LEVEL(UILevel44)

@@ -6,14 +6,14 @@
 // keys append to them. Clear empties the box.
 
 #include "engine/Controls.h"
-#include "levels/catalogue/number_entry/NumberEntry.h"
+#include "levels/toolkit/AnswerLevel.h"
 
 namespace tw {
 
 class UILevel51 final : public AnswerLevel {
 public:
     TW_COMPONENT(UILevel51)
-    UILevel51() : AnswerLevel("Content/Box/Text", "12", NumberBox::Kind::Digits) {}
+    UILevel51() : AnswerLevel("12", NumberBox::Kind::Digits) {}
 
     /// The digit keys: child i appends the digit i.
     PartList<Button> keys{this, "Content/Keys"};
@@ -23,9 +23,9 @@ public:
 private:
     static constexpr Vec3 kMarker{0, -300, 0};
 
-    void WireKeys() override {
+    void Wire() override {
         for (size_t digit = 0; digit < keys.size(); ++digit) {
-            Key(*this, keys[digit], [this, digit] { numbutton(static_cast<int>(digit)); });
+            WireKey(*this, keys[digit], [this, digit] { numbutton(static_cast<int>(digit)); });
         }
     }
     Vec3 MarkAt() const override { return kMarker; }

@@ -5,7 +5,7 @@
 // (holeList, hidden until then); any other number is a wrong move there and stays
 // in the box. Clear sets it back to 0.
 
-#include "levels/catalogue/number_entry/NumberEntry.h"
+#include "levels/toolkit/AnswerLevel.h"
 
 #include "engine/Element.h"
 #include "engine/Tween.h"
@@ -15,14 +15,11 @@ namespace tw {
 class UILevel53 final : public CountLevel {
 public:
     TW_COMPONENT(UILevel53)
-    UILevel53() : CountLevel("Content/boxText", "9") {}
+    UILevel53() : CountLevel("9", {.box = "Content/boxText"}) {}
 
     Part<Element> holeList{this, "Content/Pants/holeList"};
 
-    void OnCreateUI() override {
-        CountLevel::OnCreateUI();
-        holeList->SetActive(false);
-    }
+    void OnCreateUI() override { holeList->SetActive(false); }
 
 private:
     /// The rings of the back's holes pop up one after the other.

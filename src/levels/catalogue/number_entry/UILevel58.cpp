@@ -11,56 +11,49 @@
 // the player feels them count.
 
 #include <spdlog/spdlog.h>
-#include <cmath>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "data/EventManager.h"
-#include "data/EventName.h"
-#include "engine/Controls.h"
 #include "engine/Element.h"
 #include "engine/Fields.h"
-#include "engine/Text.h"
 #include "engine/Tween.h"
-#include "levels/catalogue/number_entry/NumberEntry.h"
+#include "levels/toolkit/AnswerLevel.h"
 #include "levels/toolkit/Level.h"
+#include "levels/toolkit/MotionReader.h"
 
 namespace tw {
 
-class UILevel58 final : public Level {
+class UILevel58 final : public CountLevel {
 public:
     TW_COMPONENT(UILevel58)
+    UILevel58()
+        : CountLevel("7",
+                     {.box = "Content/Number/txtNumber",
+                      .ok = "Content/BtnOK",
+                      .clear = "Content/BtnClear",
+                      .add = "Content/BtnRightArrow",
+                      .reduce = "Content/BtnLeftArrow"},
+                     kLargest, ScreenOptions{}) {}
 
-    Part<Button> BtnLeftArrow{this, "Content/BtnLeftArrow"};
-    Part<Button> BtnRightArrow{this, "Content/BtnRightArrow"};
-    Part<Text> txtNumber{this, "Content/Number/txtNumber"};
-    Part<Button> BtnClear{this, "Content/BtnClear"};
-    Part<Text> txtClear{this, "Content/BtnClear/txtClear"};
-    Part<Button> BtnOK{this, "Content/BtnOK"};
-    Part<Text> txtOK{this, "Content/BtnOK/txtOK"};
     Part<Element> trsTree{this, "Content/Tree"};
     /// The apples that fall, set in the layout.
     std::vector<ElementRef> list_Apples;
 
-    static constexpr int32_t kAnswer = 7;
-    static constexpr int32_t kLargest = 99;
+    static constexpr uint64_t kLargest = 99;
     static constexpr float kShakeJump = 0.8f;
     static constexpr int kShakesToDrop = 3;
     /// Local y of the grass at the tree's foot, where the apples land.
     static constexpr float kGroundY = -320;
 
-    int32_t temp_Number = 0;
     float previousAccY = 0;
     float currentAccY = 0;
     float offsetAccY = 0;
     int numberofshaking = 0;
     bool isDropOut = false;
 
-    void Describe(FieldIO& io) override {
-        Level::Describe(io);
-        io.Field("list_Apples", list_Apples);
-    }
+    void Fields(FieldIO& io) override { io.Field("list_Apples", list_Apples); }
 
     void OnCreateUI() override {
         if (list_Apples.empty()) {
@@ -68,35 +61,8 @@ public:
         }
     }
 
-    void Wire() override {
-        temp_Number = 0;
-        previousAccY = currentAccY = offsetAccY = 0;
-        numberofshaking = 0;
-        isDropOut = false;
-        ShowNumber();
-        SetCaptions();
-        Listen(OnBus(EventName::OnLanguageChange), [this] { SetCaptions(); });
-        Key(*this, BtnLeftArrow.get(), [this] {
-            if (temp_Number > 0) {
-                --temp_Number;
-                ShowNumber();
-            }
-        });
-        Key(*this, BtnRightArrow.get(), [this] {
-            if (temp_Number < kLargest) {
-                ++temp_Number;
-                ShowNumber();
-            }
-        });
-        Key(*this, BtnClear.get(), [this] {
-            temp_Number = 0;
-            ShowNumber();
-        });
-        Key(*this, BtnOK.get(), [this] { Confirm(); });
-    }
-
     void Tick(float) override {
-        const auto reading = motion.Read(Name());
+        const auto reading = motion.Read();
         if (!reading) {
             return;
         }
@@ -118,22 +84,10 @@ public:
         }
     }
 
-    void Confirm() {
-        const Vec3 at = BtnOK.element()->Position();
-        if (isDropOut && temp_Number == kAnswer) {
-            Solve(at);
-        } else {
-            Miss(at);
-        }
-    }
-
 private:
-    void ShowNumber() { txtNumber->SetText(std::to_string(temp_Number)); }
-
-    void SetCaptions() {
-        SetCaption(txtClear.get(), 323);
-        SetCaption(txtOK.get(), 322);
-    }
+    /// Seven counts only once the apples are down; the mark shows at the confirm button.
+    bool Ready() const override { return isDropOut; }
+    Vec3 MarkAt() const override { return OkPosition(); }
 
     void SwayTree() {
         Element* tree = trsTree.element();
@@ -156,7 +110,7 @@ private:
         isDropOut = true;
     }
 
-    MotionReader motion;
+    MotionReader motion{this};
     bool haveReading = false;
 };
 

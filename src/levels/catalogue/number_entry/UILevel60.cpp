@@ -8,20 +8,25 @@
 #include <cstdint>
 #include <string>
 
-#include "data/EventManager.h"
-#include "data/EventName.h"
-#include "engine/Controls.h"
 #include "engine/Element.h"
-#include "engine/Text.h"
 #include "engine/Tween.h"
-#include "levels/catalogue/number_entry/NumberEntry.h"
+#include "levels/toolkit/AnswerLevel.h"
 #include "levels/toolkit/Level.h"
+#include "levels/toolkit/MotionReader.h"
 
 namespace tw {
 
-class UILevel60 final : public Level {
+class UILevel60 final : public CountLevel {
 public:
     TW_COMPONENT(UILevel60)
+    UILevel60()
+        : CountLevel("4",
+                     {.box = "Box/txtNum",
+                      .ok = "btnOK",
+                      .clear = "btnClear",
+                      .add = "btnAdd",
+                      .reduce = "btnReduce"},
+                     kLargest, ScreenOptions{}) {}
 
     Part<Element> imgBuckEterect{this, "imgBuckEterect"};
     Part<Element> imgFin{this, "imgBuckEterect/imgFin"};
@@ -31,76 +36,31 @@ public:
     Part<Element> imgFish2{this, "imgBucketInverted/imgWater/imgFish2"};
     Part<Element> imgFish3{this, "imgBucketInverted/imgWater/imgFish3"};
     Part<Element> imgFish4{this, "imgBucketInverted/imgWater/imgFish4"};
-    Part<Button> btnAdd{this, "btnAdd"};
-    Part<Button> btnReduce{this, "btnReduce"};
-    Part<Text> txtNum{this, "Box/txtNum"};
-    Part<Button> btnClear{this, "btnClear"};
-    Part<Text> txtClear{this, "btnClear/txtClear"};
-    Part<Button> btnOK{this, "btnOK"};
-    Part<Text> txtOK{this, "btnOK/txtOK"};
 
-    static constexpr int32_t kAnswer = 4;
-    static constexpr int32_t kLargest = 100;
+    static constexpr uint64_t kLargest = 100;
     /// Upside down, gravity pulls the phone's y axis up.
     static constexpr float kTurnedOver = 0.4f;
 
-    int32_t num = 0;
     bool isCanPass = false;
 
     void OnOpenUI() override {
-        num = 0;
-        ShowNumber();
+        num().Set("0");
         imgBuckEterect->SetActive(true);
         imgBucketInverted->SetActive(false);
-        SetCaptions();
         isCanPass = false;
     }
 
-    void Wire() override {
-        Listen(OnBus(EventName::OnLanguageChange), [this] { SetCaptions(); });
-        Key(*this, btnAdd.get(), [this] {
-            if (num < kLargest) {
-                ++num;
-                ShowNumber();
-            }
-        });
-        Key(*this, btnReduce.get(), [this] {
-            if (num > 0) {
-                --num;
-                ShowNumber();
-            }
-        });
-        Key(*this, btnClear.get(), [this] {
-            num = 0;
-            ShowNumber();
-        });
-        Key(*this, btnOK.get(), [this] { Confirm(); });
-    }
-
     void Tick(float) override {
-        const auto reading = motion.Read(Name());
+        const auto reading = motion.Read();
         if (reading && reading->y >= kTurnedOver && !isCanPass) {
             TipTheBucket();
             isCanPass = true;
         }
     }
 
-    void Confirm() {
-        const Vec3 at = txtNum.element()->Position();
-        if (num == kAnswer && isCanPass) {
-            Solve(at);
-        } else {
-            Miss(at);
-        }
-    }
-
 private:
-    void ShowNumber() { txtNum->SetText(std::to_string(num)); }
-
-    void SetCaptions() {
-        SetCaption(txtOK.get(), 322);
-        SetCaption(txtClear.get(), 323);
-    }
+    /// Four counts only once the bucket was turned over; the mark shows at the number.
+    bool Ready() const override { return isCanPass; }
 
     /// The standing bucket gives way to the tipped one; the fish slide out of its mouth.
     void TipTheBucket() {
@@ -119,7 +79,7 @@ private:
         }
     }
 
-    MotionReader motion;
+    MotionReader motion{this};
 };
 
 TW_LEVEL(UILevel60)

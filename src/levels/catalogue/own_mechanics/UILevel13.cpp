@@ -18,7 +18,6 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "levels/toolkit/Level.h"
-#include "spine/ScreenComponents.h"
 
 namespace tw {
 
@@ -26,7 +25,9 @@ class UILevel13 final : public Level {
 public:
     TW_COMPONENT(UILevel13)
 
-    PartList<Text> txtNums{this, "Content/BG/trsPassWord"};
+    static constexpr size_t kCodeLength = 4;
+
+    PartList<Text> txtNums{this, "Content/BG/trsPassWord", kCodeLength};
     Part<Element> trsKeyboard{this, "Content/BG/trsKeyboard"};
     Part<Button> btnNum{this, "Content/BG/trsKeyboard/btnNum"};
     Part<Image> imgFingerprintUnlock{this, "Content/BG/imgFingerprintUnlock"};
@@ -37,7 +38,6 @@ public:
     static constexpr std::array<const char*, 12> nums = {"1", "2", "3", "4", "5", "6",
                                                          "7", "8", "9", "*", "0", "#"};
     static constexpr Vec3 HandUnlockPos{200, -279, 0};
-    static constexpr size_t kCodeLength = 4;
 
     std::vector<std::string> password;
     Vec3 HandInitialPos{};
@@ -46,10 +46,6 @@ public:
 
     void OnCreateUI() override {
         btnNum.element()->SetActive(false);
-        if (txtNums.size() != kCodeLength) {
-            spdlog::error("{}: the code display has {} digit texts, the code {} keys", Name(),
-                          txtNums.size(), kCodeLength);
-        }
         ClearCode();
         HandInitialPos = imgHand.element()->LocalPosition();
     }
@@ -89,11 +85,9 @@ private:
         SetLevelSprite(picture, up);
         copy->SetActive(true);
         // The key shows its pressed picture while a finger holds it.
-        UGUIEventListener* events = UGUIEventListener::Get(copy);
-        events->onDown = [this, picture, down](PointerEventData&) {
-            SetLevelSprite(picture, down);
-        };
-        events->onUp = [this, picture, up](PointerEventData&) { SetLevelSprite(picture, up); };
+        Drag(copy, DragStyle::Still)
+            .OnPress([this, picture, down](const DragEvent&) { SetLevelSprite(picture, down); })
+            .OnDrop([this, picture, up](const DragEvent&) { SetLevelSprite(picture, up); });
         Listen(copy->GetComponent<Button>()->onClick, [this, key] { PressKey(key); });
     }
 
@@ -129,14 +123,10 @@ private:
     }
 
     void Unlock() {
-        if (Solved()) {
-            return;
-        }
         SetLevelSprite(imgHand.get(), "hand2", true);
         imgHand.element()->SetLocalPosition(HandUnlockPos);
         SetLevelSprite(imgFingerprintUnlock.get(), "FingerprintUnlock2");
         Solve(HandUnlockPos);
-        Pause();
     }
 };
 

@@ -5,14 +5,14 @@
 // from then on the giraffe chews and wags its tail, a picture every 0.25 s.
 //
 // One finger stretches at a time: the first to drag the neck holds it until it
-// is lifted, and the drag events of other fingers change nothing meanwhile.
+// is lifted, and the drag events of other fingers change nothing meanwhile
+// (the neck's Dragger, held from the start of a drag).
 
 #include <spdlog/spdlog.h>
 
 #include <optional>
 #include <vector>
 
-#include "engine/Controls.h"
 #include "engine/Element.h"
 #include "engine/Image.h"
 #include "engine/Routine.h"
@@ -24,7 +24,7 @@ class UILevel57 final : public Level {
 public:
     TW_COMPONENT(UILevel57)
 
-    Part<EventTrigger> neck{this, "Content/ImgGiraffe/neck"};
+    Part<Element> neck{this, "Content/ImgGiraffe/neck"};
     Part<Image> head{this, "Content/ImgGiraffe/neck/head"};
     Part<Image> tail{this, "Content/Image"};
     /// Head and tail pictures of the chewing, two each (set in the layout).
@@ -35,14 +35,11 @@ public:
     static constexpr float kReach = 500;
 
     /// The pointer at the previous drag event of the stretching finger; none between drags.
-    std::optional<Vec2> pos;
-    int finger = -1;
-    bool isPassed = false;
+    std::optional<Vec3> pos;
     /// How far the head sits above the top of the neck (the neck's pivot is its foot).
     float headAbove = 0;
 
-    void Describe(FieldIO& io) override {
-        UIBase::Describe(io);
+    void Fields(FieldIO& io) override {
         io.Field("spriteList", spriteList);
         io.Field("tailSprite", tailSprite);
     }
@@ -58,44 +55,25 @@ public:
     }
 
     void Wire() override {
-        auto& triggers = neck->triggers;
-        Listen(triggers.emplace_back(EventTriggerEntry{EventTriggerType::Drag, {}}).callback,
-               [this](PointerEventData& e) { OnDrag(e); });
-        Listen(triggers.emplace_back(EventTriggerEntry{EventTriggerType::PointerUp, {}}).callback,
-               [this](PointerEventData& e) { OnUp(e); });
+        Drag(neck.element(), DragStyle::Still)
+            .FromDragStart()
+            .OnMove([this](const DragEvent& e) { OnDrag(e.pointer); })
+            .OnDrop([this](const DragEvent&) { pos.reset(); });
     }
 
 private:
-    void OnDrag(PointerEventData& e) {
-        if (isPassed) {
-            return;
-        }
-        if (finger >= 0 && e.pointerId != finger) {
-            spdlog::debug("{}: finger {} drags the neck while finger {} stretches it; ignored",
-                          Name(), e.pointerId, finger);
-            return;
-        }
-        finger = e.pointerId;
+    void OnDrag(Vec3 pointer) {
         if (pos) {
             if (neck.element()->Size().y > kReach) {
-                isPassed = true;
                 StartRoutine("chew", HeadAndTail());
                 Solve({0, -300, 0});
                 return;
             }
-            if (e.position.y > pos->y) {
+            if (pointer.y > pos->y) {
                 Stretch();
             }
         }
-        pos = e.position;
-    }
-
-    void OnUp(PointerEventData& e) {
-        if (e.pointerId != finger) {
-            return;
-        }
-        finger = -1;
-        pos.reset();
+        pos = pointer;
     }
 
     /// The neck grows upwards from its foot and carries the head along.

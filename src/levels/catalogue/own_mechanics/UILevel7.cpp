@@ -117,7 +117,7 @@ private:
         if (!on) {
             return;
         }
-        if (!choosing || Solved()) {
+        if (!choosing) {
             spdlog::debug("{}: choice {} while throw {} is played; not counted", Name(), choice,
                           step);
             toggle->SetIsOnWithoutNotify(false);
@@ -170,7 +170,6 @@ private:
                 Name());
             co_return;
         }
-        Pause();
         Solve({0, -300, 0});
     }
 

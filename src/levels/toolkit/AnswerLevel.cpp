@@ -1,4 +1,4 @@
-#include "levels/catalogue/number_entry/NumberEntry.h"
+#include "levels/toolkit/AnswerLevel.h"
 
 #include <spdlog/spdlog.h>
 
@@ -6,13 +6,8 @@
 #include <cmath>
 #include <utility>
 
-#include "data/EventManager.h"
-#include "data/EventName.h"
-#include "data/Tool.h"
 #include "engine/Controls.h"
 #include "engine/Element.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
 
@@ -67,6 +62,10 @@ std::string Decremented(std::string_view digits) {
     return first == std::string::npos ? "0" : out.substr(first);
 }
 
+bool Less(std::string_view a, std::string_view b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
 }  // namespace decimal
 
 namespace {
@@ -96,8 +95,16 @@ BoxLook FitInBox(std::string_view value, float width, int fontSize) {
     return {smallest, std::string(kEllipsis) + std::string(value.substr(value.size() - keep))};
 }
 
+bool NumberBox::Bind(Element* root, std::string* missing) {
+    if (!Part<Text>::Bind(root, missing)) {
+        return false;
+    }
+    Start();
+    return true;
+}
+
 void NumberBox::Start() {
-    Text* text = text_.get();
+    Text* text = get();
     if (!text) {
         return;
     }
@@ -122,6 +129,9 @@ void NumberBox::Start() {
 }
 
 void NumberBox::Add() {
+    if (largest_ && !decimal::Less(value_, std::to_string(*largest_))) {
+        return;  // at the largest value plus does nothing
+    }
     Set(decimal::Incremented(value_));
 }
 
@@ -131,7 +141,7 @@ void NumberBox::Reduce() {
 
 void NumberBox::Append(int digit) {
     if (digit < 0 || digit > 9) {
-        spdlog::error("{}: {} is not a digit; the box keeps \"{}\"", text_.path(), digit, value_);
+        spdlog::error("{}: {} is not a digit; the box keeps \"{}\"", path(), digit, value_);
         return;
     }
     Set(value_ + static_cast<char>('0' + digit));
@@ -143,7 +153,7 @@ void NumberBox::Set(std::string digits) {
 }
 
 void NumberBox::Show() {
-    Text* text = text_.get();
+    Text* text = get();
     if (!text) {
         return;
     }
@@ -152,14 +162,14 @@ void NumberBox::Show() {
     text->SetText(look.shown);
 }
 
-void Key(Level& level, Button* button, std::function<void()> fn) {
+void WireKey(Level& level, Button* button, std::function<void()> fn) {
     if (!button) {
         return;
     }
     // The subscription belongs to the level, so the level outlives every call.
     level.Listen(button->onClick,
                  [&level, key = ElementRef(button->element()), fn = std::move(fn)] {
-                     if (level.Solved()) {
+                     if (level.Won()) {
                          return;
                      }
                      if (Element* e = key.get()) {
@@ -171,50 +181,23 @@ void Key(Level& level, Button* button, std::function<void()> fn) {
                  });
 }
 
-void SetCaption(Text* caption, double id) {
-    if (caption) {
-        caption->SetText(Tool::GetLanguageStr(id));
+bool Key::Bind(Element* root, std::string* missing) {
+    if (!Part<Button>::Bind(root, missing)) {
+        return false;
     }
+    WireKey(*level_, get(), fn_);
+    return true;
 }
 
-std::optional<Vec3> MotionReader::Read(std::string_view who) {
-    Engine* engine = Engine::Current();
-    if (!engine) {
-        return std::nullopt;
+AnswerLevel::AnswerLevel(std::string answer, NumberBox::Kind kind, AnswerParts parts,
+                         ScreenOptions options, std::optional<uint64_t> largest)
+    : Level(options),
+      boxNum(this, parts.box, kind, largest),
+      btnOK(this, parts.ok, [this] { submit(); }),
+      answer_(std::move(answer)) {
+    if (!parts.clear.empty()) {
+        btnClear_.emplace(this, parts.clear, [this] { clear(); });
     }
-    const Vec3 a = engine->input().acceleration();
-    if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z)) {
-        return a;
-    }
-    if (!reportedBadReading_) {
-        reportedBadReading_ = true;
-        spdlog::warn(
-            "{}: the device gave an acceleration that is not a number ({}, {}, {}); "
-            "such readings are skipped",
-            who, a.x, a.y, a.z);
-    }
-    return std::nullopt;
-}
-
-// Not a level: the pieces above serve the family's level files.
-TW_LEVEL_UNIT(NumberEntry) {}
-
-AnswerLevel::AnswerLevel(std::string boxPath, std::string_view answer, NumberBox::Kind kind)
-    : Level(ScreenOptions{.openAnimation = false}),
-      boxNum(this, std::move(boxPath)),
-      kind_(kind),
-      answer_(answer) {}
-
-void AnswerLevel::OnCreateUI() {
-    num_.Start();
-    SetCaptions();
-}
-
-void AnswerLevel::Wire() {
-    Listen(OnBus(EventName::OnLanguageChange), [this] { SetCaptions(); });
-    WireKeys();
-    Key(*this, btnOK.get(), [this] { submit(); });
-    Key(*this, btnClear.get(), [this] { clear(); });
 }
 
 Vec3 AnswerLevel::MarkAt() const {
@@ -223,22 +206,17 @@ Vec3 AnswerLevel::MarkAt() const {
 
 void AnswerLevel::submit() {
     const Vec3 at = MarkAt();
-    if (num_.value() != answer_) {
+    if (boxNum.value() != answer_ || !Ready()) {
         return Miss(at);
     }
     OnRightAnswer();
     Solve(at);
-    Pause();
 }
 
-void AnswerLevel::SetCaptions() {
-    SetCaption(submitText.get(), 322);
-    SetCaption(clearText.get(), 323);
-}
-
-void CountLevel::WireKeys() {
-    Key(*this, btnAdd.get(), [this] { add(); });
-    Key(*this, btnReduce.get(), [this] { reduce(); });
-}
+CountLevel::CountLevel(std::string answer, AnswerParts parts, std::optional<uint64_t> largest,
+                       ScreenOptions options)
+    : AnswerLevel(std::move(answer), NumberBox::Kind::Count, parts, options, largest),
+      btnReduce(this, parts.reduce, [this] { reduce(); }),
+      btnAdd(this, parts.add, [this] { add(); }) {}
 
 }  // namespace tw

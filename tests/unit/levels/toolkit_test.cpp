@@ -1,0 +1,333 @@
+// The level toolkit's pieces where their edges matter: a Dragger owned by a
+// level's own component (finger rules, lifting, switching off), everything
+// stopping at the winning move, parts on components (a missing one fails the
+// layout, "./" paths, copies, list counts), the bounded count, the motion
+// reader's thresholds and the language caption.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "data/EventManager.h"
+#include "data/EventName.h"
+#include "engine/Controls.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Layout.h"
+#include "engine/Text.h"
+#include "level_fixture.h"
+#include "levels/toolkit/AnswerLevel.h"
+#include "levels/toolkit/Drag.h"
+#include "levels/toolkit/ItemDrags.h"
+#include "levels/toolkit/LevelComponent.h"
+#include "levels/toolkit/MotionReader.h"
+#include "support/LogCapture.h"
+
+namespace tw::test {
+namespace {
+
+/// A piece with rules of its own: it rides 100 above the finger, lifted above the
+/// scene while held; on the target it wins, anywhere else it goes home with a miss.
+class TestPiece final : public LevelComponent {
+public:
+    TW_COMPONENT(TestPiece)
+    Part<Element> target{this, "Content/trsTarget"};
+    Part<Element> lift{this, "Content/Lift"};
+    Part<Text> label{this, "./label"};
+    Dragger drag;
+    int presses = 0;
+
+    void OnCreate() override {
+        drag = Dragger(this, element(), DragStyle::Raised)
+                   .Lift(lift.element())
+                   .OnPress([this](const DragEvent&) { ++presses; })
+                   .OnDrop([this](const DragEvent& drop) {
+                       if (!Level::Within(element(), target.element(), 50)) {
+                           return drop.Miss();
+                       }
+                       drop.drag->level()->Solve(drop.pointer);
+                   });
+    }
+};
+
+/// The screen: the piece, a chip of its own that ends play with StopDrags (a win that
+/// plays before it reports), and a drag item.
+class UILevel902 final : public Level {
+public:
+    TW_COMPONENT(UILevel902)
+    Part<TestPiece> piece{this, "Content/piece"};
+    Part<Element> chip{this, "Content/chip"};
+    Part<ItemDrags> item{this, "Content/item"};
+    PartList<Element> slots{this, "Content/slots", 2};
+
+    void Wire() override {
+        Drag(chip.element(), DragStyle::Exact).OnDrop([this](const DragEvent&) { StopDrags(); });
+        item->SetData(1, nullptr, [this](int32_t, Vec3) { ++itemDrops; });
+    }
+    int itemDrops = 0;
+};
+
+constexpr const char* kToolkitLevel = R"({ "name": "UILevel902", "size": [1080, 1920],
+    "components": [ { "type": "UILevel902" } ],
+    "children": [ { "name": "Content", "size": [1080, 1920], "children": [
+        { "name": "piece", "pos": [0, -400], "size": [120, 120],
+          "components": [ { "type": "Image" }, { "type": "TestPiece" } ],
+          "children": [ { "name": "label", "components": [ { "type": "Text" } ] } ] },
+        { "name": "chip", "pos": [-300, -200], "size": [100, 100],
+          "components": [ { "type": "Image" } ] },
+        { "name": "item", "pos": [300, -200], "size": [100, 100],
+          "components": [ { "type": "Image" }, { "type": "ItemDrags" } ] },
+        { "name": "trsTarget", "pos": [0, 300], "size": [10, 10] },
+        { "name": "slots", "children": [ { "name": "a" }, { "name": "b" } ] },
+        { "name": "caption", "active": false,
+          "components": [ { "type": "Text" }, { "type": "LanguageText", "id": 322 } ] },
+        { "name": "Lift", "size": [1080, 1920] } ] } ] })";
+
+class Toolkit : public LevelTest {
+protected:
+    Toolkit() {
+        RegisterLevelType<TestPiece>("TestPiece");
+        RegisterLevelType<UILevel902>("UILevel902");
+    }
+    void Open(const std::string& json = kToolkitLevel) {
+        OpenLevel(902, json);
+        ASSERT_NE(level, nullptr);
+        screen = static_cast<UILevel902*>(level);
+        piece = screen->piece.get();
+    }
+    Vec2 At(const char* path) const {
+        const Vec3 p = Find(path)->Position();
+        return {p.x, p.y};
+    }
+    UILevel902* screen = nullptr;
+    TestPiece* piece = nullptr;
+};
+
+TEST_F(Toolkit, APieceOwnsItsDragLiftedWhileHeldAndJudgedByItsOwnRules) {
+    Open();
+    Element* e = piece->element();
+    Down({0, -400});
+    Move({200, -300});
+    EXPECT_EQ(e->Position(), Vec3(200, -200, 0)) << "raised 100 above the finger";
+    EXPECT_EQ(e->Parent()->Name(), "Lift") << "drawn above the scene while held";
+    Up({200, -300});
+    EXPECT_EQ(e->Parent()->Name(), "Content");
+    EXPECT_EQ(e->Position(), Vec3(0, -400, 0)) << "a miss sends it home";
+    EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong 200 -300"});
+
+    DragTo({0, -400}, {10, 190});
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 10 190 2"});
+    EXPECT_EQ(piece->presses, 2);
+}
+
+TEST_F(Toolkit, OneFingerHoldsAPieceAndAPieceSwitchedOffTakesNone) {
+    Open();
+    Element* e = piece->element();
+    Down({0, -400}, 0);
+    Move({0, -300}, 0);
+    Down({0, -200}, 1);  // on the held piece
+    Move({400, 400}, 1);
+    Up({400, 400}, 1);
+    EXPECT_EQ(e->Position(), Vec3(0, -200, 0)) << "the other finger moved it";
+    EXPECT_TRUE(TracedKind("wrong").empty()) << "the other finger's release was a drop";
+    EXPECT_EQ(piece->presses, 1);
+
+    // Switched off while held: its finger is let go, nothing more is judged.
+    piece->SetEnabled(false);
+    Move({300, 0}, 0);
+    Up({300, 0}, 0);
+    EXPECT_EQ(e->Position(), Vec3(0, -200, 0));
+    EXPECT_EQ(e->Parent()->Name(), "Content") << "a lifted piece is always put down";
+    EXPECT_TRUE(TracedKind("wrong").empty());
+    piece->SetEnabled(true);
+    DragTo({0, -200}, {300, 0});
+    EXPECT_EQ(TracedKind("wrong").size(), 1u) << "switched on again, it takes a finger";
+}
+
+TEST_F(Toolkit, StopDragsIsTheWinningMoveForEveryDragOfTheLevelItsPiecesIncluded) {
+    Open();
+    Element* e = piece->element();
+    Down({0, -400}, 1);  // another finger holds the piece
+    Move({200, -300}, 1);
+    ASSERT_FALSE(level->Won());
+    DragTo({-300, -200}, {-300, 0});  // the chip's drop ends play
+    EXPECT_TRUE(level->Won());
+    EXPECT_FALSE(level->Solved()) << "the win plays before it is reported";
+    EXPECT_EQ(e->Position(), Vec3(0, -400, 0)) << "the held piece went home at once";
+    Move({400, 400}, 1);
+    Up({400, 400}, 1);
+    EXPECT_EQ(e->Position(), Vec3(0, -400, 0));
+    DragTo({0, -400}, {0, 190});
+    EXPECT_TRUE(TracedKind("wrong").empty());
+    EXPECT_TRUE(TracedKind("correct").empty());
+    EXPECT_EQ(piece->presses, 1) << "a press after the winning move was taken";
+}
+
+TEST_F(Toolkit, ADragItemHeldAtTheWinStopsAndGoesHomeWhenLetGo) {
+    Open();
+    Element* item = Find("Content/item");
+    Down({300, -200}, 1);
+    Move({300, -100}, 1);
+    Move({350, 0}, 1);
+    const Vec3 held = item->Position();
+    DragTo({0, -400}, {0, 190});  // the piece wins
+    ASSERT_TRUE(level->Solved());
+    Move({0, 400}, 1);
+    EXPECT_EQ(item->Position(), held) << "it stopped following at the win";
+    Up({0, 400}, 1);
+    EXPECT_EQ(item->Position(), Vec3(300, -200, 0)) << "let go, it went home";
+    EXPECT_EQ(screen->itemDrops, 0) << "no drop is judged after the win";
+}
+
+TEST_F(Toolkit, ComponentPartsBindFromTheLayoutRootOrTheirOwnElementAndCopiesRebind) {
+    Open();
+    EXPECT_EQ(piece->target.element(), Find("Content/trsTarget"));
+    EXPECT_EQ(piece->label.element(), Find("Content/piece/label"));
+    Element* copy = piece->element()->Clone(Find("Content"));
+    ASSERT_NE(copy, nullptr);
+    auto* twin = copy->GetComponent<TestPiece>();
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->target.element(), Find("Content/trsTarget")) << "outside the copy: the same";
+    EXPECT_EQ(twin->label.element(), copy->Find("label")) << "\"./\": the copy's own";
+    EXPECT_NE(twin->label.element(), piece->label.element());
+}
+
+TEST_F(Toolkit, AComponentMissingAPartFailsItsLayoutNamingFileElementAndPath) {
+    std::string broken = kToolkitLevel;
+    broken.replace(broken.find("\"trsTarget\""), 11, "\"elsewhere\"");
+    Json::Value doc;
+    std::string error;
+    ASSERT_TRUE(Layouts::Parse(R"({ "format": 1, "root": )" + broken + " }", &doc, &error));
+    EXPECT_EQ(Layouts::Build(doc, "Prefabs/Level/UILevel902.json", &error), nullptr);
+    for (const char* piece : {"Prefabs/Level/UILevel902.json", "UILevel902/Content/piece",
+                              "component TestPiece", "Content/trsTarget: no element"}) {
+        EXPECT_NE(error.find(piece), std::string::npos) << piece << " in: " << error;
+    }
+}
+
+TEST_F(Toolkit, APartListWithFewerChildrenThanItNeedsIsAMissingPart) {
+    std::string short1 = kToolkitLevel;
+    short1.replace(short1.find(R"(, { "name": "b" })"), 17, "");
+    LogLines log;
+    OpenLevel(902, short1);
+    EXPECT_EQ(level, nullptr) << "the placeholder opens instead";
+    EXPECT_EQ(
+        log.With({"Prefabs/Level/UILevel902", "Content/slots: 1 children, and it needs 2"}).size(),
+        1u);
+}
+
+TEST_F(Toolkit, ACaptionShowsItsLanguageTextHiddenOrNotAndFollowsTheLanguage) {
+    Open();
+    Text* caption = Find("Content/caption")->GetComponent<Text>();
+    EXPECT_EQ(caption->GetText(), "Confirm");
+    record().curLanguage = Language::CN;
+    EventManager::DispatchEvent(EventName::OnLanguageChange);
+    EXPECT_EQ(caption->GetText(), "\xe7\xa1\xae\xe5\xae\x9a");
+}
+
+// --- the bounded count -----------------------------------------------------------------
+
+/// 0 to 3 with plus and minus, no Clear, the mark at OK, and the answer only once armed.
+class UILevel903 final : public CountLevel {
+public:
+    TW_COMPONENT(UILevel903)
+    UILevel903()
+        : CountLevel("3",
+                     {.box = "Num/txt", .ok = "ok", .clear = "", .add = "add", .reduce = "sub"}, 3,
+                     ScreenOptions{}) {}
+    bool armed = true;
+
+private:
+    bool Ready() const override { return armed; }
+    Vec3 MarkAt() const override { return OkPosition(); }
+};
+
+constexpr const char* kCountLevel = R"({ "name": "UILevel903", "size": [1080, 1920],
+    "components": [ { "type": "UILevel903" } ],
+    "children": [
+        { "name": "Num", "pos": [0, 0], "size": [400, 150], "children": [
+            { "name": "txt", "size": [400, 150],
+              "components": [ { "type": "Text", "fontSize": 100, "text": "0" } ] } ] },
+        { "name": "sub", "pos": [-300, -300], "size": [150, 150],
+          "components": [ { "type": "Image" }, { "type": "Button" } ] },
+        { "name": "add", "pos": [300, -300], "size": [150, 150],
+          "components": [ { "type": "Image" }, { "type": "Button" } ] },
+        { "name": "ok", "pos": [0, -500], "size": [300, 120],
+          "components": [ { "type": "Image" }, { "type": "Button" } ] } ] })";
+
+class BoundedCount : public LevelTest {
+protected:
+    BoundedCount() { RegisterLevelType<UILevel903>("UILevel903"); }
+    void Press(const char* path, int times = 1) {
+        const Vec3 at = Find(path)->Position();
+        for (int i = 0; i < times; ++i) {
+            Down({at.x, at.y});
+            Up({at.x, at.y});
+        }
+    }
+    std::string Shown() const { return Find("Num/txt")->GetComponent<Text>()->GetText(); }
+};
+
+TEST_F(BoundedCount, PlusStopsAtTheLargestMinusAtZeroAndTheAnswerWinsAtOkOnlyWhenReady) {
+    OpenLevel(903, kCountLevel);
+    ASSERT_NE(level, nullptr);
+    auto* count = static_cast<UILevel903*>(level);
+    Press("sub");
+    EXPECT_EQ(Shown(), "0");
+    Press("add", 5);
+    EXPECT_EQ(Shown(), "3") << "the largest value holds";
+    Press("sub");
+    Press("add");
+    EXPECT_EQ(Shown(), "3");
+    count->armed = false;
+    Press("ok");
+    EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong 0 -500"});
+    count->armed = true;
+    Press("ok");
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 -500 2"});
+    Press("sub");
+    EXPECT_EQ(Shown(), "3") << "a key does nothing once the level is won";
+}
+
+TEST(NumberBoxValues, TheLargestValueComparesAsANumberNotAsText) {
+    EXPECT_TRUE(decimal::Less("9", "10"));
+    EXPECT_FALSE(decimal::Less("10", "9"));
+    EXPECT_FALSE(decimal::Less("100", "100"));
+    EXPECT_TRUE(decimal::Less("99", "100"));
+}
+
+// --- the motion reader -----------------------------------------------------------------
+
+TEST(MotionReader, TiltAndShakeHoldAtTheirThresholdsAndSkipReadingsThatAreNoNumber) {
+    Engine engine;
+    MotionReader motion(nullptr);
+    const auto at = [&](float x, float y) { engine.input().SetAcceleration({x, y, 0}); };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    at(nan, -1);
+    motion.TakeReference();  // no number yet: the first reading that is one is taken
+    at(0, -1);
+    EXPECT_FALSE(motion.Shaken()) << "the reference frame itself";
+    struct Case {
+        float x, y;
+        bool tilted, shaken;
+    };
+    const Case cases[] = {
+        {0.49f, -1, false, false},    {0.5f, -1, true, false},  {0.51f, -1, true, true},
+        {-0.9f, -0.5f, false, false}, {0, -0.49f, false, true}, {0, -1.6f, false, false},
+        {nan, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        at(c.x, c.y);
+        EXPECT_EQ(motion.TiltedRight(), c.tilted) << c.x << "," << c.y;
+        EXPECT_EQ(motion.Shaken(), c.shaken) << c.x << "," << c.y;
+    }
+    at(0, 0);
+    motion.TakeReference();  // taken once for good
+    EXPECT_TRUE(motion.Shaken()) << "the reference did not move";
+}
+
+}  // namespace
+}  // namespace tw::test
