@@ -468,10 +468,15 @@ bool ScriptPlayer::Run(const Line& line, Engine& engine, std::string* error) {
     const std::string& cmd = w[0];
     auto argc = [&](size_t min, size_t max) {
         if (w.size() - 1 < min || w.size() - 1 > max) {
-            *error = "'" + Shown(cmd) + "' takes " +
-                     (min == max ? std::to_string(min)
-                                 : std::to_string(min) + " to " + std::to_string(max)) +
-                     " argument(s)";
+            std::string message = "'";
+            message += Shown(cmd);
+            message += "' takes ";
+            message += std::to_string(min);
+            if (max != min) {
+                message += " to " + std::to_string(max);
+            }
+            message += " argument(s)";
+            *error = std::move(message);
             return false;
         }
         return true;

@@ -159,7 +159,7 @@ void UILevelTips::OnOpenUI() {
         }
     }
     if (txtAd) {
-        txtAd->SetText("+" + Tool::PlainNumber(brain));
+        txtAd->SetText(std::string("+").append(Tool::PlainNumber(brain)));
     }
 }
 

@@ -181,10 +181,10 @@ void UIMain::OnPlayerDataChange() {
     tipsBrain = record.isVip ? 25 : 50;
     skipBrain = record.isVip ? 50 : 100;
     if (txtTipsBrainPower) {
-        txtTipsBrainPower->SetText("-" + Tool::PlainNumber(tipsBrain));
+        txtTipsBrainPower->SetText(std::string("-").append(Tool::PlainNumber(tipsBrain)));
     }
     if (txtSkipBrainPower) {
-        txtSkipBrainPower->SetText("-" + Tool::PlainNumber(skipBrain));
+        txtSkipBrainPower->SetText(std::string("-").append(Tool::PlainNumber(skipBrain)));
     }
     SetShown(imgTipsAd, brainPower < tipsBrain);
     SetShown(txtTipsBrainPower, brainPower >= tipsBrain);
