@@ -64,11 +64,14 @@ bool Network::UseServer(const std::string& base) {
         spdlog::error("server: \"{}\" is not a base URL ending with \"/\"", UrlWithoutQuery(base));
         return false;
     }
+    const bool changed = ServerOverride() != base;
     ServerOverride() = base;
     if (auto& slot = InstanceSlot()) {
         slot->config_.UseServer(base);
     }
-    spdlog::info("server: {}", UrlWithoutQuery(base));
+    if (changed) {
+        spdlog::info("server: {}", UrlWithoutQuery(base));
+    }
     return true;
 }
 
