@@ -593,7 +593,7 @@ bool ScriptPlayer::Run(const Line& line, Engine& engine, std::string* error) {
     return false;
 }
 
-bool ScriptPlayer::Step(Engine& engine) {
+bool ScriptPlayer::Prepare(Engine& engine) {
     while (frames_.empty()) {
         if (failed() || next_ >= lines_.size())
             return false;
@@ -607,6 +607,24 @@ bool ScriptPlayer::Step(Engine& engine) {
             return false;
         }
     }
+    return true;
+}
+
+ScriptPlayer::Upcoming ScriptPlayer::Next() const {
+    Upcoming next;
+    if (!frames_.empty() && frames_.front().hasInput) {
+        const Frame& f = frames_.front();
+        next.hasInput = true;
+        next.action = f.action;
+        next.finger = f.finger;
+        next.world = f.world;
+    }
+    return next;
+}
+
+bool ScriptPlayer::Step(Engine& engine) {
+    if (!Prepare(engine))
+        return false;
     Frame& f = frames_.front();
     if (!f.hasInput) {
         if (--f.count <= 0)
