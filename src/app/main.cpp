@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
     app.add_option("--classpath", o.classpath, "Class path of the JVM for --sdk jni");
     app.add_option("--attribution", o.attribution, "Stand-in attribution ADID,ORGANIC,NETWORK");
     app.add_option("--server", o.server, "Base URL of the game servers (ends with /)");
+    app.add_flag("--trace", o.trace, "In the window: print the trace on standard output too");
+    app.add_option("--demo", o.demo,
+                   "Play level N's scripted solution in the window (N or all: every level)");
     std::string contactSheet;
     app.add_option("--contact-sheet", contactSheet,
                    "With --headless: every level's first and solved frame in one PNG");
