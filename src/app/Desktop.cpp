@@ -751,8 +751,11 @@ int RunDesktop(const AppOptions& options) {
                 act.options = JumpOptions(options, level);
                 if (options.dataDir.empty())
                     act.options.dataDir = records.Fresh();
-                spdlog::info("level {}: a fresh record in {}",
-                             level > 0 ? level : options.level.value_or(0), act.options.dataDir);
+                const std::string what =
+                    level > 0 || options.level
+                        ? fmt::format("level {}", level > 0 ? level : *options.level)
+                        : fmt::format("position {}", options.position.value_or(1));
+                spdlog::info("{}: a fresh record in {}", what, act.options.dataDir);
                 return act;
             };
             Act act;

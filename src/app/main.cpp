@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
         o.windowWidth = w;
         o.windowHeight = h;
     }
+    if (o.headless && !o.demo.empty()) {
+        spdlog::error("--demo plays in a window; it takes no --headless");
+        return 1;
+    }
     if (o.headless && !contactSheet.empty()) {
         return tw::MakeContactSheet(o, contactSheet);
     }
