@@ -32,6 +32,19 @@ Image* AddPicture(Element* e, const char* sprite, Vec2 size) {
     return image;
 }
 
+/// A dark translucent box at `at` with a line of text centred in it.
+Text* TextBox(Element* box, Vec3 at, Vec2 size, float alpha, const std::string& text,
+              int fontSize) {
+    box->SetLocalPosition(at);
+    box->SetSize(size);
+    auto* bg = box->AddComponent<Image>();
+    bg->color = {0.05f, 0.06f, 0.1f, alpha};
+    bg->raycastTarget = false;
+    Element* line = box->CreateChild("txt");
+    line->SetSize({size.x - 20, size.y});
+    return AddText(line, text, fontSize, TextAnchor::MiddleCenter);
+}
+
 }  // namespace
 
 std::vector<std::string> DesktopHelpLines(bool levelKeys) {
@@ -80,14 +93,8 @@ Element* PlaceHelpLabel(Element* popUpContainer) {
     // dimming it lays over the game) is drawn over it.
     Element* label = scene->CreateChild("DesktopHelpLabel");
     label->SetSiblingIndex(popUpContainer->SiblingIndex());
-    label->SetLocalPosition({0, kScreenBottom + 30, 0});
-    label->SetSize({250, 44});
-    auto* bg = label->AddComponent<Image>();
-    bg->color = {0.05f, 0.06f, 0.1f, 0.45f};
-    bg->raycastTarget = false;
-    Element* text = label->CreateChild("txtHelp");
-    text->SetSize({250, 44});
-    AddText(text, "F1: controls", 28, TextAnchor::MiddleCenter)->color = {1, 1, 1, 0.85f};
+    TextBox(label, {0, kScreenBottom + 30, 0}, {250, 44}, 0.45f, "F1: controls", 28)->color = {
+        1, 1, 1, 0.85f};
     return label;
 }
 
@@ -137,28 +144,14 @@ DemoOverlay::DemoOverlay() : root_(Element::Create("DemoOverlay")) {
     root_->SetSize({1080, 1920});
     // Below the HUD's top bar, where the level's own title has just been read.
     captionBox_ = root_->CreateChild("caption");
-    captionBox_->SetLocalPosition({0, 690, 0});
-    captionBox_->SetSize({1000, 64});
-    auto* bg = captionBox_->AddComponent<Image>();
-    bg->color = {0.05f, 0.06f, 0.1f, 0.6f};
-    bg->raycastTarget = false;
-    Element* text = captionBox_->CreateChild("txtCaption");
-    text->SetSize({980, 64});
-    caption_ = AddText(text, "", 34, TextAnchor::MiddleCenter);
+    caption_ = TextBox(captionBox_, {0, 690, 0}, {1000, 64}, 0.6f, "", 34);
 
     // Top right, under the HUD's brain-power counter.
     phone_ = root_->CreateChild("phone");
     phone_->SetLocalPosition({400, 620, 0});
     AddPicture(phone_, "phone", {120, 200});
     wordsBox_ = root_->CreateChild("motion");
-    wordsBox_->SetLocalPosition({400, 480, 0});
-    wordsBox_->SetSize({230, 50});
-    auto* box = wordsBox_->AddComponent<Image>();
-    box->color = {0.05f, 0.06f, 0.1f, 0.6f};
-    box->raycastTarget = false;
-    Element* words = wordsBox_->CreateChild("txtMotion");
-    words->SetSize({230, 50});
-    phoneWords_ = AddText(words, "", 30, TextAnchor::MiddleCenter);
+    phoneWords_ = TextBox(wordsBox_, {400, 480, 0}, {230, 50}, 0.6f, "", 30);
     phoneWords_->bold = true;
     SetMotion({});
 }
