@@ -15,9 +15,12 @@
 //
 // Why a demo cannot show a solution that does not work: the game gets exactly
 // the frames its test gives it (the same input on the same frames, 1/60 s
-// each, the same seed, a fresh record, no server). Human speed comes from
+// each, the same seed, a fresh record, no server, the game clock and the
+// reference phone screen, whatever the window's size). Human speed comes from
 // holding the game still between two frames while the ghost finger travels,
-// presses or lifts, or while the phone tilts, never from changing the frames.
+// presses or lifts, or while the phone tilts or shakes, never from changing
+// the frames. And the demo checks: a script that ends without the level
+// reporting its solution is a failed level.
 
 #include <cstdint>
 #include <string>
