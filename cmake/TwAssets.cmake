@@ -4,7 +4,11 @@
 #     ("art/Atlas/UIMain/btnGreen.svg" -> "Atlas/UIMain/btnGreen.png");
 #   - the font, cut from Noto Sans CJK to the characters of the language
 #     table (fonts/TwSans-SC.otf, -TC, -KR); this step fails when a text of
-#     the table has a character the font lacks.
+#     the table has a character the font lacks;
+#   - every level's scripted solution, copied from beside its code
+#     ("src/levels/catalogue/drag_items/UILevel10.solve.script" ->
+#     "Demo/UILevel10.solve.script") for `tinkerwit --demo`, which reads them
+#     as assets wherever the baked folder goes.
 set(TW_BAKED_DIR ${CMAKE_BINARY_DIR}/baked CACHE INTERNAL "baked assets")
 
 find_program(TW_RSVG rsvg-convert REQUIRED)
@@ -42,7 +46,20 @@ add_custom_command(OUTPUT ${tw_fonts}
   DEPENDS ${CMAKE_SOURCE_DIR}/assets/config/languages.tsv ${CMAKE_SOURCE_DIR}/tools/subset_font.py
   COMMENT "Cutting the game font to the language table" VERBATIM)
 
-add_custom_target(tw_assets ALL DEPENDS ${tw_baked_pngs} ${tw_fonts})
+file(GLOB_RECURSE tw_solve_scripts CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/src/levels/catalogue/*.solve.script)
+set(tw_demo_scripts)
+foreach(script ${tw_solve_scripts})
+  get_filename_component(file ${script} NAME)
+  set(copy ${TW_BAKED_DIR}/Demo/${file})
+  add_custom_command(OUTPUT ${copy}
+    COMMAND ${CMAKE_COMMAND} -E copy ${script} ${copy}
+    DEPENDS ${script}
+    COMMENT "Copying ${file} for the demo" VERBATIM)
+  list(APPEND tw_demo_scripts ${copy})
+endforeach()
+
+add_custom_target(tw_assets ALL DEPENDS ${tw_baked_pngs} ${tw_fonts} ${tw_demo_scripts})
 
 # Everything that links the engine finds the baked folder, and is built after it.
 if(TARGET tw_engine)

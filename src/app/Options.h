@@ -32,6 +32,12 @@ struct AppOptions {
     std::string classpath;
     std::string attribution;
     std::string server;
+
+    // Desktop window.
+    /// The trace on standard output in the window too (headless runs always print it).
+    bool trace = false;
+    /// "N" or "all": play those levels' scripted solutions in the window (see app/Demo.h).
+    std::string demo;
 };
 
 }  // namespace tw

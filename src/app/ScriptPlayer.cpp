@@ -481,10 +481,15 @@ bool ScriptPlayer::Run(const Line& line, Engine& engine, std::string* error) {
     const std::string& cmd = w[0];
     auto argc = [&](size_t min, size_t max) {
         if (w.size() - 1 < min || w.size() - 1 > max) {
-            *error = "'" + Shown(cmd) + "' takes " +
-                     (min == max ? std::to_string(min)
-                                 : std::to_string(min) + " to " + std::to_string(max)) +
-                     " argument(s)";
+            std::string message = "'";
+            message += Shown(cmd);
+            message += "' takes ";
+            message += std::to_string(min);
+            if (max != min) {
+                message += " to " + std::to_string(max);
+            }
+            message += " argument(s)";
+            *error = std::move(message);
             return false;
         }
         return true;
@@ -601,7 +606,7 @@ bool ScriptPlayer::Run(const Line& line, Engine& engine, std::string* error) {
     return false;
 }
 
-bool ScriptPlayer::Step(Engine& engine) {
+bool ScriptPlayer::Prepare(Engine& engine) {
     while (frames_.empty()) {
         if (failed() || next_ >= lines_.size())
             return false;
@@ -615,6 +620,24 @@ bool ScriptPlayer::Step(Engine& engine) {
             return false;
         }
     }
+    return true;
+}
+
+ScriptPlayer::Upcoming ScriptPlayer::Next() const {
+    Upcoming next;
+    if (!frames_.empty() && frames_.front().hasInput) {
+        const Frame& f = frames_.front();
+        next.hasInput = true;
+        next.action = f.action;
+        next.finger = f.finger;
+        next.world = f.world;
+    }
+    return next;
+}
+
+bool ScriptPlayer::Step(Engine& engine) {
+    if (!Prepare(engine))
+        return false;
     Frame& f = frames_.front();
     if (!f.hasInput) {
         if (--f.count <= 0)

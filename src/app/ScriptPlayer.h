@@ -72,6 +72,20 @@ public:
     /// False when the script has ended or failed.
     bool Step(Engine& engine);
 
+    /// The input of the frame that is due (none for an empty frame).
+    struct Upcoming {
+        bool hasInput = false;
+        PointerAction action = PointerAction::Down;
+        int finger = 0;
+        Vec2 world;
+    };
+    /// Runs lines until the next frame is due, as Step does, without playing it, so
+    /// that a caller can see what comes before it happens (the demo's ghost finger);
+    /// the next Step plays it. False when the script has ended or failed.
+    bool Prepare(Engine& engine);
+    /// The frame Prepare made due; only meaningful after it returned true.
+    Upcoming Next() const;
+
     bool failed() const { return !error_.empty(); }
     /// "line N: reason"
     const std::string& error() const { return error_; }

@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
     app.add_option("--classpath", o.classpath, "Class path of the JVM for --sdk jni");
     app.add_option("--attribution", o.attribution, "Stand-in attribution ADID,ORGANIC,NETWORK");
     app.add_option("--server", o.server, "Base URL of the game servers (ends with /)");
+    app.add_flag("--trace", o.trace, "In the window: print the trace on standard output too");
+    app.add_option("--demo", o.demo,
+                   "Play level N's scripted solution in the window (N or all: every level)");
     std::string contactSheet;
     app.add_option("--contact-sheet", contactSheet,
                    "With --headless: every level's first and solved frame in one PNG");
@@ -54,6 +57,10 @@ int main(int argc, char** argv) {
         }
         o.windowWidth = w;
         o.windowHeight = h;
+    }
+    if (o.headless && !o.demo.empty()) {
+        spdlog::error("--demo plays in a window; it takes no --headless");
+        return 1;
     }
     if (o.headless && !contactSheet.empty()) {
         return tw::MakeContactSheet(o, contactSheet);

@@ -795,6 +795,13 @@ void WidenAcceptQueue(int port) {
 }  // namespace
 
 int DevServer::Bind(int port) {
+    // Address reuse only: the library's default also shares the port with any
+    // other server bound to it, so a second server would split the requests
+    // with the first instead of reporting the port as taken.
+    impl_->server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     int bound = port == 0 ? impl_->server.bind_to_any_port("127.0.0.1")
                           : (impl_->server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound > 0) {

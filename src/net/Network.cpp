@@ -27,6 +27,7 @@ struct PostState {
     std::string url;
     int64_t time = 0;
     int retry = 0;
+    int attempts = 0;
     Form body;
     Network::Callback callback;
     bool completed = false;
@@ -64,11 +65,14 @@ bool Network::UseServer(const std::string& base) {
         spdlog::error("server: \"{}\" is not a base URL ending with \"/\"", UrlWithoutQuery(base));
         return false;
     }
+    const bool changed = ServerOverride() != base;
     ServerOverride() = base;
     if (auto& slot = InstanceSlot()) {
         slot->config_.UseServer(base);
     }
-    spdlog::info("server: {}", UrlWithoutQuery(base));
+    if (changed) {
+        spdlog::info("server: {}", UrlWithoutQuery(base));
+    }
     return true;
 }
 
@@ -132,6 +136,7 @@ void Network::SendOnce(const std::shared_ptr<PostState>& state) {
     request.url = state->url;
     request.form = state->body;
     request.timeoutMs = int64_t(Timeout) * 1000;
+    ++state->attempts;
     auto onEnd = [this, state](HttpResult& result) { EndAttempt(state, result); };
     if (transport_.Start(std::move(request), onEnd) == 0) {
         // Not even started: a failed attempt like any other, ended from the next frame
@@ -151,12 +156,16 @@ void Network::EndAttempt(const std::shared_ptr<PostState>& state, const HttpResu
         return;
     }
     if (result.networkError || result.httpError) {
-        spdlog::warn("http POST {} failed: {}", UrlWithoutQuery(state->url), result.error);
+        // One line for the request, not one for each of its attempts.
         if (state->retry > 0) {
+            spdlog::debug("http POST {} failed: {}; trying again", UrlWithoutQuery(state->url),
+                          result.error);
             --state->retry;
             SendOnce(state);
             return;
         }
+        spdlog::warn("http POST {} failed: {} ({} attempt{})", UrlWithoutQuery(state->url),
+                     result.error, state->attempts, state->attempts == 1 ? "" : "s");
         state->completed = true;
         if (state->callback) {
             state->callback(false, error_msg(ErrorCode::NoNetwork));

@@ -138,7 +138,7 @@ void UILevelTips::OnOpenUI() {
             imgTipsList.push_back(copy);
         }
     }
-    txtAd->SetText("+" + Tool::PlainNumber(brain));
+    txtAd->SetText(std::string("+").append(Tool::PlainNumber(brain)));
 }
 
 void UILevelTips::Wire() {

@@ -141,8 +141,8 @@ void UIMain::OnPlayerDataChange() {
     SetLevelTexts();
     tipsBrain = record.isVip ? 25 : 50;
     skipBrain = record.isVip ? 50 : 100;
-    txtTipsBrainPower->SetText("-" + Tool::PlainNumber(tipsBrain));
-    txtSkipBrainPower->SetText("-" + Tool::PlainNumber(skipBrain));
+    txtTipsBrainPower->SetText(std::string("-").append(Tool::PlainNumber(tipsBrain)));
+    txtSkipBrainPower->SetText(std::string("-").append(Tool::PlainNumber(skipBrain)));
     SetShown(imgTipsAd.get(), brainPower < tipsBrain);
     SetShown(txtTipsBrainPower.get(), brainPower >= tipsBrain);
     SetShown(imgSkipAd.get(), brainPower < skipBrain);

@@ -595,7 +595,10 @@ void DesktopSdk::Vibrator(const std::vector<int64_t>& pattern) {
     std::string text;
     std::vector<long> values;
     for (int64_t v : pattern) {
-        text += (text.empty() ? "" : ",") + std::to_string(v);
+        if (!text.empty()) {
+            text += ',';
+        }
+        text += std::to_string(v);
         values.push_back(static_cast<long>(v));
     }
     TraceLine("sdk", "Vibrator " + text);
@@ -623,7 +626,8 @@ void DesktopSdk::GuestLogin(std::shared_ptr<OnLoginListener> listener) {
     if (uid.empty()) {
         tw::Engine* engine = tw::Engine::Current();
         uint64_t n = engine ? engine->random().generator()() : 1;
-        uid = "G" + std::to_string(100000000 + n % 900000000);
+        uid = "G";
+        uid += std::to_string(100000000 + n % 900000000);
         tw::Platform::SetPreference("desktop_guest_uid", uid);
     }
     std::lock_guard lock(stateMutex_);

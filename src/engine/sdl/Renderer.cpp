@@ -291,11 +291,15 @@ Renderer::~Renderer() {
 }
 
 void Renderer::Draw(Engine& engine) {
+    Draw(engine, engine.input().mapping());
+}
+
+void Renderer::Draw(Engine& engine, const ScreenMapping& mapping) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clear_[0], clear_[1], clear_[2], 255);
     SDL_RenderClear(renderer_);
-    DrawTree(engine.Root(), engine.input().mapping());
+    DrawTree(engine.Root(), mapping);
 }
 
 void Renderer::DrawTree(const Element* root, const ScreenMapping& m) {

@@ -44,6 +44,8 @@ public:
 
     /// Clears the target and draws the engine's scene with its input mapping.
     void Draw(Engine& engine);
+    /// The same through another mapping (a window showing a phone of another size).
+    void Draw(Engine& engine, const ScreenMapping& mapping);
     /// Draws a subtree through a mapping onto the current target (no clear).
     void DrawTree(const Element* root, const ScreenMapping& mapping);
 

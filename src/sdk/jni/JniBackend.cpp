@@ -184,11 +184,16 @@ struct ThreadAttachment {
 };
 thread_local ThreadAttachment attachment;
 
+// Built by appending: GCC 12 warns wrongly (-Wrestrict) on "(" + std::string(...).
 std::string Sig(std::string_view args, std::string_view ret = "V") {
-    return "(" + std::string(args) + ")" + std::string(ret);
+    std::string sig = "(";
+    sig.append(args).append(")").append(ret);
+    return sig;
 }
 std::string L(std::string_view iface) {
-    return "L" + std::string(iface) + ";";
+    std::string type = "L";
+    type.append(iface).append(";");
+    return type;
 }
 constexpr const char* kString = "Ljava/lang/String;";
 
@@ -575,7 +580,8 @@ void JniBackend::Vibrator(const std::vector<int64_t>& pattern) {
 }
 
 void JniBackend::Login(bool canClose, std::shared_ptr<OnLoginListener> listener) {
-    static const std::string sig = Sig("Z" + L("com/orvena/sdk/OrvenaUnity$OnLoginCallback"));
+    static const std::string sig =
+        Sig(std::string("Z").append(L("com/orvena/sdk/OrvenaUnity$OnLoginCallback")));
     JNIEnv* env = Env();
     Frame frame(env);
     if (!frame || Method(env, "Login", sig.c_str()) == nullptr) {
@@ -606,7 +612,8 @@ void JniBackend::Logout() {
 }
 
 void JniBackend::ShowOfferwall(int32_t ty, std::shared_ptr<OnOfferwallListener> listener) {
-    static const std::string sig = Sig("I" + L("com/orvena/sdk/OrvenaUnity$OnOfferwallListener"));
+    static const std::string sig =
+        Sig(std::string("I").append(L("com/orvena/sdk/OrvenaUnity$OnOfferwallListener")));
     JNIEnv* env = Env();
     Frame frame(env);
     if (!frame || Method(env, "ShowOfferwall", sig.c_str()) == nullptr) {
@@ -620,7 +627,7 @@ void JniBackend::ShowOfferwall(int32_t ty, std::shared_ptr<OnOfferwallListener> 
 
 void JniBackend::GetOfferwall(int32_t ty, std::shared_ptr<OnGetOfferwallListener> listener) {
     static const std::string sig =
-        Sig("I" + L("com/orvena/sdk/OrvenaUnity$OnGetOfferwallListener"));
+        Sig(std::string("I").append(L("com/orvena/sdk/OrvenaUnity$OnGetOfferwallListener")));
     JNIEnv* env = Env();
     Frame frame(env);
     if (!frame || Method(env, "GetOfferwall", sig.c_str()) == nullptr) {
@@ -716,7 +723,10 @@ JavaVM* DesktopJvm(const std::string& classpath, std::string* error,
     }
     std::string path = "-Djava.class.path=" + classpath;
 #ifdef TW_SDK_JAVA_CLASSES
-    path += (classpath.empty() ? "" : ":") + std::string(TW_SDK_JAVA_CLASSES);
+    if (!classpath.empty()) {
+        path += ':';
+    }
+    path += TW_SDK_JAVA_CLASSES;
 #endif
     std::vector<std::string> texts = {path, "-Xrs"};
     texts.insert(texts.end(), extraOptions.begin(), extraOptions.end());

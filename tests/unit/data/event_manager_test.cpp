@@ -20,6 +20,13 @@ protected:
     void TearDown() override { EventManager::ResetInstance(); }
 };
 
+/// "n0", "n1", ...: appended, since GCC 12 warns wrongly on "n" + std::to_string(i).
+std::string Numbered(const char* prefix, int i) {
+    std::string name = prefix;
+    name += std::to_string(i);
+    return name;
+}
+
 struct Listener {
     std::vector<std::string>* log;
     std::string name;
@@ -161,11 +168,11 @@ TEST_F(EventBus, SevenQueuedNamesTakeTwoFramesInOrder) {
     std::vector<Listener> listeners;
     listeners.reserve(7);
     for (int i = 0; i < 7; ++i) {
-        listeners.push_back(Listener{&log, "n" + std::to_string(i)});
-        EventManager::AddEvent("n" + std::to_string(i), &listeners.back(), &Listener::OnChange);
+        listeners.push_back(Listener{&log, Numbered("n", i)});
+        EventManager::AddEvent(Numbered("n", i), &listeners.back(), &Listener::OnChange);
     }
     for (int i = 0; i < 7; ++i) {
-        EventManager::MainThreadDispatchEvent("n" + std::to_string(i));
+        EventManager::MainThreadDispatchEvent(Numbered("n", i));
     }
     EventManager::MainThreadCall();
     EXPECT_EQ(log, (std::vector<std::string>{"n0", "n1", "n2", "n3", "n4"}));
@@ -181,7 +188,7 @@ TEST_F(EventBus, ActionsRunFiveAFrameAfterTheNamedEvents) {
     Listener a{&log, "event"};
     EventManager::AddEvent("E", &a, &Listener::OnChange);
     for (int i = 0; i < 6; ++i) {
-        EventManager::Dispatch([&log, i] { log.push_back("action" + std::to_string(i)); });
+        EventManager::Dispatch([&log, i] { log.push_back(Numbered("action", i)); });
     }
     EventManager::MainThreadDispatchEvent("E");
     EventManager::MainThreadCall();

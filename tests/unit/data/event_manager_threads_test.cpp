@@ -11,6 +11,15 @@
 namespace tw {
 namespace {
 
+/// "t3-12": appended, since GCC 12 warns wrongly on "t" + std::to_string(t) + ....
+std::string EventOf(int thread, int seq) {
+    std::string name = "t";
+    name += std::to_string(thread);
+    name += '-';
+    name += std::to_string(seq);
+    return name;
+}
+
 // Several threads post named events and actions while the main loop pumps the
 // queues frame by frame. Every entry must arrive, each thread's entries in the
 // order that thread posted them, and no frame may run more than five of a kind.
@@ -40,8 +49,7 @@ TEST(EventBusThreads, ManyPostersLoseNothingAndKeepPerThreadOrder) {
     for (int t = 0; t < kThreads; ++t) {
         for (int s = 0; s < kEventsPerThread; ++s) {
             targets.push_back(Target{&eventsSeen[t], s, &frameEvents});
-            EventManager::AddEvent("t" + std::to_string(t) + "-" + std::to_string(s),
-                                   &targets.back(), &Target::Hit);
+            EventManager::AddEvent(EventOf(t, s), &targets.back(), &Target::Hit);
         }
     }
 
@@ -58,8 +66,7 @@ TEST(EventBusThreads, ManyPostersLoseNothingAndKeepPerThreadOrder) {
                     ++frameActions;
                 });
                 if (s < kEventsPerThread) {
-                    EventManager::MainThreadDispatchEvent("t" + std::to_string(t) + "-" +
-                                                          std::to_string(s));
+                    EventManager::MainThreadDispatchEvent(EventOf(t, s));
                 }
             }
         });

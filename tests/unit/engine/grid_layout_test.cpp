@@ -27,7 +27,11 @@ protected:
     GridLayout* MakeGrid(int n) {
         Element* g = root()->CreateChild("grid");
         g->SetSize({400, 300});
-        for (int i = 0; i < n; ++i) g->CreateChild("c" + std::to_string(i));
+        for (int i = 0; i < n; ++i) {
+            std::string name = "c";  // appended: GCC 12 warns wrongly on "c" + std::to_string(i)
+            name += std::to_string(i);
+            g->CreateChild(name);
+        }
         return g->AddComponent<GridLayout>();
     }
 };

@@ -267,7 +267,8 @@ protected:
                 Shown("imgBlanketFold"),     Shown("imgRadioShadow"),
                 Shown("imgCoconutShadow")};
     }
-    static constexpr Scene kCalm{"face1", "blanket1", true, false, true, false, false, true, true};
+    static inline const Scene kCalm{"face1", "blanket1", true, false, true,
+                                    false,   false,      true, true};
     /// Presses item id and drags it a little: its drag has begun.
     void Take(int id, int finger = 0) {
         const Vec2 at = At(kItems[id]);

@@ -104,7 +104,8 @@ TEST(Post, ARequestThatCannotStartIsAFailedAttemptAndCallsBackOnceFromALaterFram
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(ok);
     EXPECT_EQ(result["errorcode"].asInt(), ErrorCode::NoNetwork);
-    // The first attempt and two retries, none of which reached the wire.
+    // The first attempt and two retries, none of which reached the wire: the transport
+    // says so for each.
     const std::string text = log.str();
     auto count = [&text](const std::string& what) {
         size_t n = 0;
@@ -114,7 +115,9 @@ TEST(Post, ARequestThatCannotStartIsAFailedAttemptAndCallsBackOnceFromALaterFram
         return n;
     };
     EXPECT_EQ(count("cannot set up the request"), 3u) << text.substr(0, 2000);
-    EXPECT_EQ(count("failed: request not started"), 3u) << text.substr(0, 2000);
+    // The request fails once in the log, however many attempts it took.
+    EXPECT_EQ(count("failed: request not started"), 1u) << text.substr(0, 2000);
+    EXPECT_EQ(count("failed: request not started (3 attempts)"), 1u) << text.substr(0, 2000);
     EXPECT_TRUE(c.trace.empty());
 }
 
