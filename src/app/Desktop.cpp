@@ -157,6 +157,24 @@ void FollowGameLanguage() {
     });
 }
 
+namespace {
+/// The keys the game itself polls (the frame-rate read-out's show/hide key).
+KeyCode GameKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        default:
+            return KeyCode::None;
+    }
+}
+}  // namespace
+
 std::string ChineseScriptTag(const std::string& language, const std::string& country) {
     if (language != "zh" || country.empty()) {
         return country.empty() ? language : language + "-" + country;
@@ -365,6 +383,8 @@ int RunDesktop(const AppOptions& options) {
                     case SDL_KEYDOWN:
                     case SDL_KEYUP: {
                         bool down = ev.type == SDL_KEYDOWN;
+                        if (!ev.key.repeat)
+                            in.QueueKey(GameKey(ev.key.keysym.sym), down);
                         switch (ev.key.keysym.sym) {
                             case SDLK_LEFT:
                                 standIns.SetTilt(sdl::StandIns::Tilt::Left, down);

@@ -324,19 +324,32 @@ void Renderer::DrawTree(const Element* root, const ScreenMapping& m) {
         Evict();
 }
 
-void Renderer::DrawDebug() {
+void Renderer::DrawDebug(bool runPasses) {
     const Affine2 screen{1, 0, 0, -1, 0, 0};  // local y up -> pixels y down, origin top left
     SDL_Point target;
     TargetSize(renderer_, &target.x, &target.y);
+    if (runPasses)
+        DebugDraw::RunPasses();
     for (const DebugDraw::Item& item : DebugDraw::Items()) {
         SDL_Color c = ToSdl(item.color, 1);
-        if (!item.isText) {
+        if (item.kind == DebugDraw::Kind::Rect) {
             DrawQuad(renderer_, target, nullptr, {}, 0, 0, screen, item.x, -item.y - item.h, item.w,
                      item.h, c);
             continue;
         }
-        const TextCache::Entry* e = texts_.Get(renderer_, item.text, item.size, false,
-                                               static_cast<int>(item.w), item.alignment, frame_);
+        if (item.kind == DebugDraw::Kind::Picture) {
+            if (SpriteTexture* st = Sprite(item.picture)) {
+                DrawQuad(renderer_, target, st->texture,
+                         {0, 0, static_cast<float>(st->width), static_cast<float>(st->height)},
+                         st->width, st->height, screen, item.x, -item.y - item.h, item.w, item.h,
+                         c);
+            }
+            continue;
+        }
+        // One line, as debug labels are: a text wider than its rectangle overflows it
+        // on the side away from its alignment.
+        const TextCache::Entry* e =
+            texts_.Get(renderer_, item.text, item.size, false, 0, item.alignment, frame_);
         if (!e)
             continue;
         Vec2 f = AnchorFraction(item.alignment);

@@ -47,8 +47,9 @@ public:
     /// Draws a subtree through a mapping onto the current target (no clear).
     void DrawTree(const Element* root, const ScreenMapping& mapping);
 
-    /// Draws what DebugDraw queued this frame on top, then empties the queue.
-    void DrawDebug();
+    /// Runs DebugDraw's passes (unless told not to), draws what is queued on
+    /// top, then empties the queue.
+    void DrawDebug(bool runPasses = true);
 
     SDL_Renderer* sdl() const { return renderer_; }
     /// Colour around the reference layout (the letterbox).
