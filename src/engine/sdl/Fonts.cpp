@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/Files.h"
@@ -128,6 +129,37 @@ std::string ComposeAccents(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+/// The smallest rectangle of a rendered string that holds every pixel with
+/// alpha; an empty one at (0, 0) when there is none.
+void InkBounds(SDL_Surface* surface, int* x, int* y, int* w, int* h) {
+    *x = *y = *w = *h = 0;
+    if (SDL_LockSurface(surface) != 0)
+        return;
+    const SDL_PixelFormat* f = surface->format;
+    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+    for (int yy = 0; yy < surface->h; ++yy) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) +
+                          static_cast<ptrdiff_t>(yy) * surface->pitch;
+        for (int xx = 0; xx < surface->w; ++xx) {
+            Uint32 p = 0;
+            std::memcpy(&p, row + static_cast<ptrdiff_t>(xx) * f->BytesPerPixel,
+                        std::min<size_t>(sizeof p, f->BytesPerPixel));
+            if ((p & f->Amask) == 0)
+                continue;
+            x0 = std::min(x0, xx), x1 = std::max(x1, xx);
+            y0 = std::min(y0, yy), y1 = std::max(y1, yy);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    if (x1 < 0)
+        return;
+    *x = x0, *y = y0, *w = x1 - x0 + 1, *h = y1 - y0 + 1;
+}
+
+}  // namespace
+
 TextCache::TextCache() {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         spdlog::error("text: cannot start the font engine: {}", TTF_GetError());
@@ -214,6 +246,7 @@ const TextCache::Entry* TextCache::Get(SDL_Renderer* renderer, const std::string
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     Entry e{texture, surface->w, surface->h, frame};
+    InkBounds(surface, &e.inkX, &e.inkY, &e.inkWidth, &e.inkHeight);
     SDL_FreeSurface(surface);
     if (!texture)
         return nullptr;

@@ -48,6 +48,8 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         int64_t lastUsed = 0;
+        /// The part of the rendered block that has ink (pixels with alpha).
+        int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
     };
 
     TextCache();

@@ -408,6 +408,27 @@ void Renderer::DrawElement(const Element* e, State& parent) {
         SDL_RenderSetClipRect(renderer_, parent.hasClip ? &parent.clip : nullptr);
 }
 
+void Renderer::Capture(DrawnQuad::Kind kind, std::string source, const float src[4],
+                       const Affine2& m, float x, float y, float w, float h, const State& state,
+                       const void* color) {
+    DrawnQuad q;
+    q.kind = kind;
+    q.source = std::move(source);
+    std::copy(src, src + 4, q.src);
+    const SDL_Color c = *static_cast<const SDL_Color*>(color);
+    SDL_Vertex v[4];
+    QuadVertices({}, 0, 0, m, x, y, w, h, c, v);
+    for (int i = 0; i < 4; ++i) {
+        q.corners[2 * i] = v[i].position.x;
+        q.corners[2 * i + 1] = v[i].position.y;
+    }
+    q.rgba[0] = c.r, q.rgba[1] = c.g, q.rgba[2] = c.b, q.rgba[3] = c.a;
+    q.clipped = state.hasClip;
+    q.clip[0] = state.clip.x, q.clip[1] = state.clip.y, q.clip[2] = state.clip.w,
+    q.clip[3] = state.clip.h;
+    capture->push_back(std::move(q));
+}
+
 void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
     Affine2 m = s.toTarget * e->LocalToWorldMatrix();
     float x, y, w, h;
@@ -420,6 +441,10 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
             if (img->sprite.Empty()) {
                 DrawQuad(renderer_, {s.targetW, s.targetH}, nullptr, {}, 0, 0, m, x, y, w, h, col);
                 ++stats_.pictures;
+                if (capture && col.a > 0) {
+                    const float none[4] = {0, 0, 0, 0};
+                    Capture(DrawnQuad::Kind::Fill, {}, none, m, x, y, w, h, s, &col);
+                }
                 continue;
             }
             SpriteTexture* st = Sprite(img->sprite);
@@ -444,6 +469,11 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
             DrawQuad(renderer_, {s.targetW, s.targetH}, st->texture, src, st->width, st->height, m,
                      dx, dy, dw, dh, col);
             ++stats_.pictures;
+            if (capture && col.a > 0 && dw != 0 && dh != 0) {
+                const float part[4] = {src.x, src.y, src.w, src.h};
+                Capture(DrawnQuad::Kind::Picture, SpriteFile(img->sprite), part, m, dx, dy, dw, dh,
+                        s, &col);
+            }
         } else if (auto* raw = dynamic_cast<RawImage*>(c.get())) {
             std::shared_ptr<Texture2D> owner = raw->sharedTexture();
             if (!owner || owner->Empty())
@@ -473,11 +503,29 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
             Vec2 f = AnchorFraction(text->alignment);
             float left = x + (w - lw) * f.x;
             float bottom = y + (h - lh) * f.y;
+            const SDL_Color textColor = ToSdl(text->DrawColor(), s.alpha);
             DrawQuad(renderer_, {s.targetW, s.targetH}, entry->texture,
                      {0, 0, static_cast<float>(entry->width), static_cast<float>(entry->height)},
-                     entry->width, entry->height, m, left, bottom, lw, lh,
-                     ToSdl(text->DrawColor(), s.alpha));
+                     entry->width, entry->height, m, left, bottom, lw, lh, textColor);
             ++stats_.texts;
+            if (capture && textColor.a > 0 && entry->inkWidth > 0) {
+                // The inked part only: what a plain program would draw for this text.
+                const float ink[4] = {
+                    static_cast<float>(entry->inkX), static_cast<float>(entry->inkY),
+                    static_cast<float>(entry->inkWidth), static_cast<float>(entry->inkHeight)};
+                const float inkW = static_cast<float>(entry->inkWidth) / worldToPixel_;
+                const float inkH = static_cast<float>(entry->inkHeight) / worldToPixel_;
+                const float inkLeft = left + static_cast<float>(entry->inkX) / worldToPixel_;
+                const float inkBottom =
+                    bottom + lh - static_cast<float>(entry->inkY) / worldToPixel_ - inkH;
+                Capture(DrawnQuad::Kind::Text, text->text, ink, m, inkLeft, inkBottom, inkW, inkH,
+                        s, &textColor);
+                DrawnQuad& q = capture->back();
+                q.textPixels = px;
+                q.wrap = wrap;
+                q.bold = text->bold;
+                q.alignment = text->alignment;
+            }
         } else if (auto* mg = dynamic_cast<MeshGraphic*>(c.get())) {
             const Mesh& mesh = mg->CurrentMesh();
             if (mesh.indices.empty())

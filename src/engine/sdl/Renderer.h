@@ -35,6 +35,23 @@ struct SpriteRef;
 
 namespace sdl {
 
+/// One quad as the renderer drew it, for the benchmarks' plain-SDL floor.
+struct DrawnQuad {
+    enum class Kind { Picture, Text, Fill };
+    Kind kind = Kind::Fill;
+    std::string source;  ///< the sprite's file, or the text
+    int textPixels = 0, wrap = 0;
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    /// x, y, w, h in texture pixels; for a text, its inked part within the whole
+    /// rendered block (as TTF renders it with this size, weight, wrap and alignment).
+    float src[4] = {0, 0, 0, 0};
+    float corners[8] = {};  ///< x, y of the four corners on the target
+    uint8_t rgba[4] = {255, 255, 255, 255};
+    bool clipped = false;
+    int clip[4] = {0, 0, 0, 0};
+};
+
 class Renderer {
 public:
     explicit Renderer(SDL_Renderer* renderer);
@@ -66,6 +83,8 @@ public:
     const Stats& stats() const { return stats_; }
     size_t CachedTextures() const { return sprites_.size(); }
     TextCache& texts() { return texts_; }
+    /// When set, every picture, text and filled rectangle drawn is added here.
+    std::vector<DrawnQuad>* capture = nullptr;
     /// Masks combine on the CPU even where the GPU could blend them (tests).
     bool forceCpuMasks = false;
     /// Frees pictures and strings not drawn for this many frames (default 600).
@@ -90,6 +109,8 @@ private:
     void DrawElement(const Element* e, State& state);
     void DrawOwnGraphics(const Element* e, const State& state);
     void DrawMasked(const Element* e, State& state);
+    void Capture(DrawnQuad::Kind kind, std::string source, const float src[4], const Affine2& m,
+                 float x, float y, float w, float h, const State& state, const void* color);
     SpriteTexture* Sprite(const SpriteRef& sprite);
     SDL_Texture* Placeholder();
     SDL_Texture* RawUpload(Texture2D* tex, const std::shared_ptr<Texture2D>& owner);
