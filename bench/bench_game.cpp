@@ -37,6 +37,8 @@ void Level(benchmark::State& state, const LevelUnderTest& level) {
         double worstPlay = 0, worstTransition = 0;
         std::vector<double> update, draw;
         for (const FrameSample& f : run.frames) {
+            if (f.startup)
+                continue;
             double& worst = f.play ? worstPlay : worstTransition;
             worst = std::max(worst, f.updateMs + f.drawMs);
             if (f.play) {

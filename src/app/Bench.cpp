@@ -38,6 +38,8 @@ void WorstFrames(const std::vector<LevelRun>& runs, double* play, double* transi
         std::vector<double> work;
         for (const LevelRun& r : runs) work.push_back(r.frames[i].updateMs + r.frames[i].drawMs);
         const double m = Median(work);
+        if (runs.front().frames[i].startup)
+            continue;  // the start-up figure covers the launch
         double& worst = runs.front().frames[i].play ? *play : *transition;
         worst = std::max(worst, m);
     }

@@ -213,6 +213,7 @@ LevelRun PlayLevel(const LevelUnderTest& level, const RunOptions& options,
     ApplyPlatformOptions(o);
     Layouts::ClearCache();  // each run opens its screens as the first play of a run does
 
+    run.frames.reserve(8192);  // the samples' own storage is not the game's allocation
     Canvas canvas;
     if (!canvas.renderer) {
         run.error = std::string("no software renderer: ") + SDL_GetError();
@@ -235,9 +236,11 @@ LevelRun PlayLevel(const LevelUnderTest& level, const RunOptions& options,
             ++levelsOpened;
     });
 
+    bool launching = true;
     auto frame = [&](bool play, const std::function<bool()>& beforeStep = {}) {
         FrameSample s;
         s.play = play;
+        s.startup = launching;
         const uint64_t a0 = alloc::Count();
         const double t0 = ThreadCpuMs();
         if (beforeStep && !beforeStep())
@@ -286,6 +289,7 @@ LevelRun PlayLevel(const LevelUnderTest& level, const RunOptions& options,
     }
     frame(false);
     frame(false);  // the level's first frame drawn
+    launching = false;
     UIManager* ui = UIManager::Instance();
     run.opened = ui && ui->curLevel != 0 && ui->LevelScreenAt(ui->curLevel);
     if (!run.opened) {

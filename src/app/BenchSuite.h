@@ -14,8 +14,9 @@
 // level opens. Each frame's update (Engine::Step) and drawing are measured in
 // CPU time of the main thread, with the allocations that thread made.
 // Frames are "play" frames from the level's first rest frame up to the frame
-// in which it reports its solution; every other frame (launch, opening,
-// marker, level-passed screen, the next opening) is a transition.
+// in which it reports its solution; every other frame (opening,
+// marker, level-passed screen, the next opening) is a transition. The launch
+// frames up to the level's first drawn frame belong to the start-up figure.
 
 #include <cstdint>
 #include <functional>
@@ -51,7 +52,8 @@ std::vector<LevelUnderTest> DiscoverLevels();
 struct FrameSample {
     double updateMs = 0, drawMs = 0;
     uint64_t allocations = 0;
-    bool play = false;  ///< false: a transition frame
+    bool play = false;     ///< false: a transition frame
+    bool startup = false;  ///< the launch, up to the level's first drawn frame (neither)
 };
 
 struct LevelRun {

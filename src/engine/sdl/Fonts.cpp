@@ -176,8 +176,11 @@ TextCache::~TextCache() {
 
 void TextCache::Clear() {
     for (auto& [key, e] : entries_) {
-        if (e.texture)
+        if (e.texture) {
+            if (onFree)
+                onFree(e.texture);
             SDL_DestroyTexture(e.texture);
+        }
     }
     entries_.clear();
 }
@@ -210,12 +213,14 @@ const TextCache::Entry* TextCache::Get(SDL_Renderer* renderer, const std::string
     pixelSize = std::min(pixelSize, 512);
     int column =
         static_cast<int>(AnchorFraction(alignment).x * 2 + 0.5f);  // 0 left, 1 centre, 2 right
-    Key key{
-        text, pixelSize, bold, std::max(0, wrapPixels), column, static_cast<int>(CurrentFace())};
-    if (auto it = entries_.find(key); it != entries_.end()) {
+    const KeyView view{std::string_view(text),  pixelSize, bold,
+                       std::max(0, wrapPixels), column,    static_cast<int>(CurrentFace())};
+    if (auto it = entries_.find(view); it != entries_.end()) {
         it->second.lastUsed = frame;
         return &it->second;
     }
+    Key key{
+        text, pixelSize, bold, std::max(0, wrapPixels), column, static_cast<int>(CurrentFace())};
 
     std::string composed = ComposeAccents(text);
     std::vector<uint32_t> cps = DecodeUtf8(composed);
@@ -244,9 +249,31 @@ const TextCache::Entry* TextCache::Get(SDL_Renderer* renderer, const std::string
         spdlog::warn("text: cannot render a string of {} bytes: {}", text.size(), TTF_GetError());
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    Entry e{texture, surface->w, surface->h, frame};
+    Entry e;
+    e.lastUsed = frame;
+    e.blockWidth = surface->w;
+    e.blockHeight = surface->h;
     InkBounds(surface, &e.inkX, &e.inkY, &e.inkWidth, &e.inkHeight);
+    if (e.inkWidth == 0) {
+        // Nothing but spaces: the whole (clear) block, so it still has a size.
+        e.inkX = e.inkY = 0;
+        e.inkWidth = surface->w;
+        e.inkHeight = surface->h;
+    }
+    // Only the inked part becomes a texture: a wrapped line is as wide as the
+    // wrap, and every copy of the empty rest would cost as much as the ink.
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* ink = SDL_CreateRGBSurfaceWithFormat(0, e.inkWidth, e.inkHeight, 32,
+                                                          surface->format->format)) {
+        SDL_Rect part{e.inkX, e.inkY, e.inkWidth, e.inkHeight};
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(surface, &part, ink, nullptr);
+        texture = SDL_CreateTextureFromSurface(renderer, ink);
+        SDL_FreeSurface(ink);
+    }
+    e.texture = texture;
+    e.width = e.inkWidth;
+    e.height = e.inkHeight;
     SDL_FreeSurface(surface);
     if (!texture)
         return nullptr;
@@ -257,8 +284,11 @@ const TextCache::Entry* TextCache::Get(SDL_Renderer* renderer, const std::string
 void TextCache::Evict(int64_t frame, int64_t maxAge) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame - it->second.lastUsed > maxAge) {
-            if (it->second.texture)
+            if (it->second.texture) {
+                if (onFree)
+                    onFree(it->second.texture);
                 SDL_DestroyTexture(it->second.texture);
+            }
             it = entries_.erase(it);
         } else {
             ++it;
