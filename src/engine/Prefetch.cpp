@@ -13,8 +13,11 @@ namespace {
 struct Queue {
     std::deque<std::string> layouts;
     std::deque<SpriteRef> pictures;
-    std::set<std::string> asked;         // layouts queued or done: each is read once
-    std::set<std::string> pictureAsked;  // pictures queued or loaded
+    // What was asked since the queue was last empty: each once (a layout that
+    // includes itself ends here). Once the queue is done they are forgotten, so
+    // a later ask loads again what was freed meanwhile.
+    std::set<std::string> asked;
+    std::set<std::string> pictureAsked;
 };
 
 Queue& Q() {
@@ -56,6 +59,10 @@ void Prefetch::Run(double seconds, const std::function<void(const SpriteRef&)>& 
             for (const std::string& include : includes) Layout(include);
         }
     } while ((!q.layouts.empty() || !q.pictures.empty()) && Clock::now() < until);
+    if (q.layouts.empty() && q.pictures.empty()) {
+        q.asked.clear();
+        q.pictureAsked.clear();
+    }
 }
 
 bool Prefetch::Idle() {
