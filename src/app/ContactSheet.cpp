@@ -212,7 +212,7 @@ void DrawLabel(SDL_Renderer* r, sdl::TextCache& texts, const std::string& text, 
         return;
     }
     SDL_SetTextureColorMod(e->texture, color.r, color.g, color.b);
-    SDL_Rect dst{x, y + (kLabelH - e->height) / 2, e->width, e->height};
+    SDL_Rect dst{x + e->inkX, y + (kLabelH - e->blockHeight) / 2 + e->inkY, e->width, e->height};
     SDL_RenderCopy(r, e->texture, nullptr, &dst);
 }
 

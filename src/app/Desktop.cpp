@@ -170,6 +170,22 @@ struct Window {
     std::minstd_rand shakeRandom{7};
 };
 
+/// The keys the game itself polls (the frame-rate read-out's show/hide key).
+KeyCode GameKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        default:
+            return KeyCode::None;
+    }
+}
+
 /// The demo plays on its own, as its test does: it hears the window being
 /// resized or closed, F1 and Esc, and nothing that would reach the game.
 bool DemoHears(const SDL_Event& ev) {
@@ -367,6 +383,8 @@ ActEnd PlayAct(Window& w, const Act& act) {
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     bool down = ev.type == SDL_KEYDOWN;
+                    if (!ev.key.repeat)
+                        in.QueueKey(GameKey(ev.key.keysym.sym), down);
                     switch (ev.key.keysym.sym) {
                         case SDLK_LEFT:
                             standIns.SetTilt(sdl::StandIns::Tilt::Left, down);

@@ -15,6 +15,7 @@
 #include "data/LanguageTable.h"
 #include "data/LevelOrder.h"
 #include "data/Tool.h"
+#include "diagnostics/FPSCounter.h"
 #include "engine/Component.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -170,6 +171,7 @@ void RegisterGameComponents() {
     RegisterScreenComponents();
     RegisterOptionComponents();
     RegisterLevelComponents();
+    OrvenaFW::RegisterDiagnosticsComponents();
 }
 
 bool StartGame(const GameOptions& options, std::string* error) {

@@ -37,7 +37,7 @@ SDL_Surface* RenderScene(Engine& engine, std::string* error) {
         SDL_SetRenderDrawColor(r, 24, 24, 30, 255);
         SDL_RenderClear(r);
         renderer.DrawTree(engine.Root(), ScreenMapping::Fit(1080, 1920));
-        renderer.DrawDebug();
+        renderer.DrawDebug(false);  // no live read-outs: a picture of a run stays the same
         SDL_RenderPresent(r);
     }
     SDL_DestroyRenderer(r);

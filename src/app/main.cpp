@@ -5,6 +5,8 @@
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
+#include "app/AllocationCounter.h"
+#include "app/BenchSuite.h"
 #include "app/ContactSheet.h"
 #include "app/Desktop.h"
 #include "app/Options.h"
@@ -46,7 +48,18 @@ int main(int argc, char** argv) {
     std::string contactSheet;
     app.add_option("--contact-sheet", contactSheet,
                    "With --headless: every level's first and solved frame in one PNG");
+    bool bench = false;
+    tw::bench::BenchOptions benchOptions;
+    app.add_flag("--bench", bench, "Measure every level and print the performance table");
+    app.add_option("--bench-runs", benchOptions.runs, "With --bench: runs of each level")
+        ->check(CLI::Range(1, 20));
+    app.add_option("--bench-levels", benchOptions.levels,
+                   "With --bench: only these level numbers N1,N2,...");
     CLI11_PARSE(app, argc, argv);
+    if (bench) {
+        tw::alloc::CountSdlAllocations();  // before SDL allocates anything
+        return tw::bench::RunBench(benchOptions);
+    }
 
     if (!window.empty()) {
         int w = 0, h = 0;

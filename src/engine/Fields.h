@@ -27,6 +27,13 @@ struct SpriteRef {
     static SpriteRef Parse(const std::string& text);
 };
 
+/// A sprite reference as a renderer last resolved it: drawing the same
+/// reference again finds its picture by `id`, without building its path.
+struct SpriteHandle {
+    SpriteRef resolved;
+    int id = -1;
+};
+
 /// A weak reference to an element that a component field holds; it reads as
 /// null once the element is destroyed.
 class ElementRef {

@@ -39,6 +39,9 @@ public:
     static bool NativeSizeOf(const SpriteRef& s, Vec2* size);
 
     void Describe(FieldIO& io) override;
+
+    /// The renderer's lookup of `sprite` (not a field: never saved or cloned).
+    mutable SpriteHandle drawn;
 };
 
 }  // namespace tw

@@ -35,7 +35,25 @@ bool Input::GetMouseButton() const {
     return false;
 }
 
+void Input::QueueKey(KeyCode key, bool down) {
+    size_t i = Index(key);
+    if (i == 0)
+        return;
+    if (!keysQueued_) {
+        keyQueuedHeld_ = keyHeld_;
+        keysQueued_ = true;
+    }
+    if (down && !keyQueuedHeld_[i])
+        keyQueuedDown_[i] = true;
+    keyQueuedHeld_[i] = down;
+}
+
 std::vector<PointerInput> Input::BeginFrame() {
+    keyDown_ = keyQueuedDown_;
+    keyQueuedDown_ = {};
+    if (keysQueued_)
+        keyHeld_ = keyQueuedHeld_;
+    keysQueued_ = false;
     // Fingers that ended last frame leave the table; the rest rest until moved.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) { return t.phase == TouchPhase::Ended; }),

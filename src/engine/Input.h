@@ -4,6 +4,7 @@
 // Everything enters as queued events and takes effect in the next frame step,
 // so a test drives the game exactly the way the window does.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct Touch {
 };
 
 enum class PointerAction { Down, Move, Up };
+
+/// The keys the game asks for (a desktop keyboard, a phone's back key).
+enum class KeyCode { None, Backspace, Space, Escape, Return };
 
 struct PointerInput {
     PointerAction action = PointerAction::Down;
@@ -47,6 +51,8 @@ public:
     void QueuePointer(PointerInput p) { queued_.push_back(p); }
     void SetAcceleration(Vec3 g) { acceleration_ = g; }
     void SetGyro(Vec3 rate) { gyro_ = rate; }
+    /// A key went down (or up); it counts from the next frame step on.
+    void QueueKey(KeyCode key, bool down);
 
     // --- polling (game code) -------------------------------------------------
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -60,6 +66,9 @@ public:
     /// Mouse-style state of finger 0.
     bool GetMouseButton() const;
     Vec2 mousePosition() const { return mouse_; }
+    /// The key went down since the last frame step / is held.
+    bool GetKeyDown(KeyCode key) const { return keyDown_[Index(key)]; }
+    bool GetKey(KeyCode key) const { return keyHeld_[Index(key)]; }
 
     const ScreenMapping& mapping() const { return mapping_; }
     void SetMapping(const ScreenMapping& m) { mapping_ = m; }
@@ -69,7 +78,15 @@ public:
     std::vector<PointerInput> BeginFrame();
 
 private:
+    static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Return) + 1;
+    static size_t Index(KeyCode key) {
+        auto i = static_cast<size_t>(key);
+        return i < kKeys ? i : 0;
+    }
     std::vector<PointerInput> queued_;
+    // Fixed tables: a key press allocates nothing.
+    std::array<bool, kKeys> keyDown_{}, keyHeld_{}, keyQueuedDown_{}, keyQueuedHeld_{};
+    bool keysQueued_ = false;
     std::vector<Touch> touches_;
     Vec3 acceleration_{0, -1, 0};
     Vec3 gyro_{};

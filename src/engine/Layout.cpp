@@ -443,6 +443,46 @@ Element* Layouts::Instantiate(const std::string& path, Element* parent, std::str
     return raw;
 }
 
+namespace {
+
+/// Every string of a layout document that names a sprite ("Atlas/...", "Image/...").
+void CollectSprites(const Json::Value& v, std::set<std::string>* sprites,
+                    std::set<std::string>* layouts) {
+    if (v.isString()) {
+        const std::string s = v.asString();
+        if (s.rfind("Atlas/", 0) == 0 || s.rfind("Image/", 0) == 0)
+            sprites->insert(s);
+        return;
+    }
+    if (v.isArray()) {
+        for (const Json::Value& item : v) CollectSprites(item, sprites, layouts);
+        return;
+    }
+    if (!v.isObject())
+        return;
+    for (const std::string& name : v.getMemberNames()) {
+        const Json::Value& member = v[name];
+        if (name == "layout" && member.isString())
+            layouts->insert(member.asString());
+        CollectSprites(member, sprites, layouts);
+    }
+}
+
+}  // namespace
+
+bool Layouts::Preload(const std::string& path, std::vector<SpriteRef>* sprites,
+                      std::vector<std::string>* includes) {
+    std::string error;
+    Document doc = LoadDoc(path, &error);
+    if (!doc)
+        return false;  // opening it will report why
+    std::set<std::string> names, included;
+    CollectSprites(*doc, &names, &included);
+    for (const std::string& n : names) sprites->push_back(SpriteRef::Parse(n));
+    includes->insert(includes->end(), included.begin(), included.end());
+    return true;
+}
+
 void Layouts::ClearCache() {
     Cache().clear();
 }

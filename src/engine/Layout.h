@@ -25,6 +25,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/Fields.h"
 
 namespace tw {
 
@@ -56,6 +59,10 @@ public:
     static bool Parse(const std::string& text, Json::Value* out, std::string* error);
     /// Drops cached documents (tests that rewrite layouts).
     static void ClearCache();
+    /// Parses the layout file at path into the cache and lists the sprites it
+    /// names and the layouts it includes (once each); false when it cannot be read.
+    static bool Preload(const std::string& path, std::vector<SpriteRef>* sprites,
+                        std::vector<std::string>* includes);
 };
 
 }  // namespace tw

@@ -34,7 +34,16 @@ struct PlatformState {
     bool prefsLoaded = false;
     int vsync = 1;
     int targetFps = -1;
+    std::function<double()> realtime;
+#ifdef NDEBUG
+    bool debugBuild = false;
+#else
+    bool debugBuild = true;
+#endif
 };
+
+/// When the process started (static initialisation, before main).
+const Uint64 kProcessStart = SDL_GetPerformanceCounter();
 
 PlatformState& S() {
     static PlatformState s;
@@ -239,6 +248,22 @@ void Platform::SetTargetFrameRate(int fps) {
 }
 int Platform::TargetFrameRate() {
     return S().targetFps;
+}
+
+double Platform::RealtimeSinceStartup() {
+    if (S().realtime)
+        return S().realtime();
+    return static_cast<double>(SDL_GetPerformanceCounter() - kProcessStart) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+void Platform::SetRealtimeSource(std::function<double()> source) {
+    S().realtime = std::move(source);
+}
+bool Platform::IsDebugBuild() {
+    return S().debugBuild;
+}
+void Platform::SetDebugBuild(bool on) {
+    S().debugBuild = on;
 }
 
 void Platform::Reset() {

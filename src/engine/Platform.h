@@ -49,6 +49,16 @@ public:
     static void SetTargetFrameRate(int fps);
     static int TargetFrameRate();
 
+    /// Real time in seconds since the run started, whatever the game time does
+    /// (a paused game, fixed headless frames); a test may set its own clock.
+    static double RealtimeSinceStartup();
+    /// Replaces that clock; an empty function restores the process's own.
+    static void SetRealtimeSource(std::function<double()> source);
+    /// Whether this is a debug build (the frame-rate read-out shows only there);
+    /// a test may pretend either way.
+    static bool IsDebugBuild();
+    static void SetDebugBuild(bool on);
+
     /// Restores every default (tests).
     static void Reset();
 };

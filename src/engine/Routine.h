@@ -96,6 +96,11 @@ public:
             for (const Tween& t : all.tweens) waitTweens.push_back(t.Watch());
             return {};
         }
+        /// `co_await list` waits like All(list), for a list the caller keeps (and reuses).
+        std::suspend_always await_transform(const std::vector<Tween>& list) {
+            for (const Tween& t : list) waitTweens.push_back(t.Watch());
+            return {};
+        }
     };
 
     Routine() = default;

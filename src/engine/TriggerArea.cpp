@@ -280,30 +280,34 @@ bool TriggerWorld::InContact(const TriggerArea& a, const TriggerArea& b) const {
 }
 
 void TriggerWorld::Step() {
-    struct Entry {
+    // The lists keep their storage from step to step (steps run on the main
+    // thread, one at a time), and the contact table is updated in place: a step
+    // whose contacts do not change allocates nothing.
+    struct StepEntry {
         TriggerArea* area;
         WorldShape shape;
     };
-    std::vector<Entry> list;
-    list.reserve(areas_.size());
+    struct StepEvent {
+        ContactKind kind;
+        Key key;
+        TriggerArea* a;
+        TriggerArea* b;
+    };
+    static std::vector<StepEntry> list;
+    static std::vector<StepEvent> events, ends;
+    list.clear();
     for (auto& [serial, area] : areas_) {
         WorldShape shape = ShapeOf(*area);
         if (!shape.degenerate)
             list.push_back({area, shape});
     }
     // Sweep along x: only areas whose world boxes overlap in x are tested.
-    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+    std::sort(list.begin(), list.end(), [](const StepEntry& a, const StepEntry& b) {
         return a.shape.boundsMin.x < b.shape.boundsMin.x;
     });
 
-    struct Event {
-        ContactKind kind;
-        Key key;
-        TriggerArea* a;
-        TriggerArea* b;
-    };
-    std::vector<Event> events;
-    std::map<Key, Contact> next;
+    events.clear();
+    for (auto& [key, contact] : contacts_) contact.seen = false;
     for (size_t i = 0; i < list.size(); ++i) {
         const WorldShape& si = list[i].shape;
         for (size_t j = i + 1; j < list.size() && list[j].shape.boundsMin.x < si.boundsMax.x; ++j) {
@@ -319,28 +323,33 @@ void TriggerWorld::Step() {
             if (b->serial_ < a->serial_)
                 std::swap(a, b);
             Key key = KeyOf(*a, *b);
-            auto old = contacts_.find(key);
-            bool begun = old != contacts_.end() && old->second.begun;
-            next[key] = Contact{begun};
-            events.push_back({begun ? ContactKind::Stay : ContactKind::Begin, key, a, b});
+            Contact& contact = contacts_[key];  // a new pair starts not begun
+            contact.seen = true;
+            events.push_back({contact.begun ? ContactKind::Stay : ContactKind::Begin, key, a, b});
         }
     }
     // Deliver in the order the areas were added, whatever the sweep order.
     std::sort(events.begin(), events.end(),
-              [](const Event& x, const Event& y) { return x.key < y.key; });
-    std::vector<Event> ends;
-    for (auto& [key, contact] : contacts_) {
-        if (next.count(key) || !contact.begun)
+              [](const StepEvent& x, const StepEvent& y) { return x.key < y.key; });
+    ends.clear();
+    for (auto it = contacts_.begin(); it != contacts_.end();) {
+        if (it->second.seen) {
+            ++it;
             continue;
-        ends.push_back({ContactKind::End, key, areas_.at(key.first), areas_.at(key.second)});
+        }
+        if (it->second.begun)
+            ends.push_back({ContactKind::End, it->first, areas_.at(it->first.first),
+                            areas_.at(it->first.second)});
+        it = contacts_.erase(it);
     }
-    contacts_ = std::move(next);
 
     // Every area of this step stays allocated until the frame ends (destroyed
     // elements wait in the graveyard), so the pointers above remain valid;
     // whether a pair still counts is read from contacts_ before each call.
-    for (const Event& ev : ends) DeliverBoth(*ev.a, *ev.b, ContactKind::End);
-    for (const Event& ev : events) {
+    // Callbacks may add areas and end contacts, but never step the world: the
+    // lists stay as they are while they are delivered.
+    for (const StepEvent& ev : ends) DeliverBoth(*ev.a, *ev.b, ContactKind::End);
+    for (const StepEvent& ev : events) {
         auto it = contacts_.find(ev.key);
         if (it == contacts_.end())
             continue;  // an area of the pair left meanwhile

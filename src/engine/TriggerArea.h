@@ -47,6 +47,7 @@ private:
     using Key = std::pair<uint64_t, uint64_t>;  // serials, smaller first
     struct Contact {
         bool begun = false;  // begin delivered; only then is an end owed
+        bool seen = false;   // overlapping in the step being computed
     };
     static Key KeyOf(const TriggerArea& a, const TriggerArea& b);
     // By serial, so contacts are delivered in the order the areas were added.

@@ -377,8 +377,67 @@ float CheckedSeconds(float seconds, const char* what) {
     return 0;
 }
 
+/// Records of ended tweens, cleared and kept for the next ones: a game that
+/// keeps starting tweens (a looping hint animation) allocates none for them
+/// once a few have come and gone. Main thread only, like the service.
+constexpr size_t kMaxSpare = 64;
+std::vector<std::unique_ptr<TweenData>>& Spare() {
+    static std::vector<std::unique_ptr<TweenData>> spare = [] {
+        std::vector<std::unique_ptr<TweenData>> v;
+        v.reserve(kMaxSpare);
+        return v;
+    }();
+    return spare;
+}
+/// Watches of ended tweens; one that nobody holds any more serves a new tween.
+std::vector<std::shared_ptr<TweenWatch>>& SpareWatches() {
+    static std::vector<std::shared_ptr<TweenWatch>> spare = [] {
+        std::vector<std::shared_ptr<TweenWatch>> v;
+        v.reserve(kMaxSpare);
+        return v;
+    }();
+    return spare;
+}
+
+/// A watch for a new tween: a retired one nobody holds, or a new one.
+std::shared_ptr<TweenWatch> FreshWatch() {
+    auto& spare = SpareWatches();
+    for (size_t i = 0; i < spare.size(); ++i) {
+        if (spare[i].use_count() == 1) {
+            std::shared_ptr<TweenWatch> w = std::move(spare[i]);
+            spare[i] = std::move(spare.back());
+            spare.pop_back();
+            *w = TweenWatch{};
+            return w;
+        }
+    }
+    return std::make_shared<TweenWatch>();
+}
+
+/// Clears a record for reuse, keeping the storage of its path and its watch.
+void Recycle(std::unique_ptr<TweenData> d) {
+    if (Spare().size() >= kMaxSpare)
+        return;  // d and its closures go here
+    std::vector<Vec3> points = std::move(d->points);
+    std::vector<float> lengths = std::move(d->lengths);
+    if (d->watch && SpareWatches().size() < kMaxSpare)
+        SpareWatches().push_back(std::move(d->watch));  // its waiter may still hold it
+    *d = TweenData{};  // closures go here: they may start or kill tweens
+    points.clear();
+    lengths.clear();
+    d->points = std::move(points);
+    d->lengths = std::move(lengths);
+    Spare().push_back(std::move(d));
+}
+
 std::unique_ptr<TweenData> NewData(TweenKind kind, float duration, Values end) {
-    auto d = std::make_unique<TweenData>();
+    std::unique_ptr<TweenData> d;
+    if (!Spare().empty()) {
+        d = std::move(Spare().back());
+        Spare().pop_back();
+    } else {
+        d = std::make_unique<TweenData>();
+    }
     d->kind = kind;
     d->duration = CheckedSeconds(duration, "duration");
     d->end = end;
@@ -513,7 +572,7 @@ std::shared_ptr<const TweenWatch> Tween::Watch() const {
         return gone;
     }
     if (!d->watch) {
-        d->watch = std::make_shared<TweenWatch>();
+        d->watch = FreshWatch();
         if (d->dead)
             d->watch->state =
                 d->completed ? TweenWatch::State::Completed : TweenWatch::State::Ended;
@@ -756,7 +815,9 @@ void Tweens::Sweep() {
     // Compacts in place, keeping the id order; the ended ones are destroyed
     // last, after the list is whole again, because a closure's destructor may
     // create or kill tweens.
-    std::vector<std::unique_ptr<TweenData>> doomed;
+    // The list of ended ones keeps its storage between frames (a sweep runs from
+    // the frame step only, never from inside another sweep).
+    std::vector<std::unique_ptr<TweenData>>& doomed = doomed_;
     size_t w = 0;
     for (size_t r = 0; r < tweens_.size(); ++r) {
         if (tweens_[r]->dead) {
@@ -769,6 +830,8 @@ void Tweens::Sweep() {
         }
     }
     tweens_.resize(w);
+    for (auto& d : doomed) Recycle(std::move(d));
+    doomed.clear();
 }
 
 Tween DoDelay(Element* owner, float seconds, std::function<void()> callback) {

@@ -131,6 +131,7 @@ private:
     // Ordered by id (ids only grow and the sweep keeps the order), so a
     // handle finds its tween by binary search.
     std::vector<std::unique_ptr<TweenData>> tweens_;
+    std::vector<std::unique_ptr<TweenData>> doomed_;  // reused by every sweep
     bool stepping_ = false;
 };
 

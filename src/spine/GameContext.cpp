@@ -15,6 +15,7 @@
 #include "engine/Fields.h"
 #include "engine/Layout.h"
 #include "engine/Platform.h"
+#include "engine/Prefetch.h"
 #include "net/Network.h"
 #include "spine/ScreenComponents.h"
 #include "spine/UIManager.h"
@@ -43,6 +44,7 @@ void GameContext::SetClock(std::function<int64_t()> clock) {
 }
 
 void GameContext::ResetInstances() {
+    Prefetch::Clear();
     UIManager::ResetInstance();
     AudioManager::ResetInstance();
     EventManager::ResetInstance();

@@ -34,6 +34,7 @@
 #include "engine/Graphic.h"
 #include "engine/Layout.h"
 #include "engine/Platform.h"
+#include "engine/Prefetch.h"
 #include "engine/Trace.h"
 #include "engine/Tween.h"
 #include "net/HttpTransport.h"
@@ -195,6 +196,12 @@ void UIManager::LaunchSequence() {
         if (loaded) {
             data.LoadPlayerData();
         }
+        // The title's start button opens the HUD and the highest unlocked level:
+        // they are made ready while the title shows.
+        Prefetch::Layout("Prefabs/UI/" + std::string(UIName::UIMain));
+        if (auto it = data.levelConfigs.find(Record().UnlockHightestLevel);
+            it != data.levelConfigs.end())
+            Prefetch::Layout(LevelLayoutPath(it->second));
     } else {
         OpenUI(std::string(UIName::UIGender), false);
     }
@@ -425,6 +432,9 @@ void UIManager::OpenLevel(double level) {
         hud->element()->SetAsLastSibling();
         hud->Resume();
     }
+    // The markers this level will show, made ready while it is played.
+    Prefetch::Layout(std::string(DataPath::imgCorrect));
+    Prefetch::Layout(std::string(DataPath::imgWrong));
 }
 
 Element* UIManager::BuildLevelScreen(const std::string& path, const std::string& name,
@@ -486,6 +496,13 @@ void UIManager::GetImgCorrect(Vec3 target, float delay) {
     // The next position is the next one present in the order (an order from the server
     // may skip a number); after the last there is none and nothing is unlocked.
     const std::optional<double> next = LevelOrder::NextPosition(unlocked);
+    // While the marker and the level-passed screen show, what comes after them
+    // is made ready: that screen, and the level it goes on to.
+    Prefetch::Layout("Prefabs/UI/" + std::string(UIName::UILevelPass));
+    if (const std::optional<double> after = LevelOrder::NextPosition(curLevel)) {
+        if (auto it = data.levelConfigs.find(*after); it != data.levelConfigs.end())
+            Prefetch::Layout(LevelLayoutPath(it->second));
+    }
     if (curLevel == unlocked && next) {
         levelEndTime = GameContext::Now();
         const std::string position = Tool::NumberFormat(curLevel);

@@ -6,33 +6,95 @@
 
 #include "engine/Files.h"
 #include "engine/sdl/Fonts.h"
+#include "engine/sdl/Sprites.h"
 
 namespace tw {
 
 namespace {
-std::vector<DebugDraw::Item>& Queue() {
-    static std::vector<DebugDraw::Item> items;
-    return items;
+// Items are reused in place: a text assigned over an old one keeps its buffer.
+struct ItemQueue {
+    std::vector<DebugDraw::Item> items;
+    size_t used = 0;
+    DebugDraw::Item& Next() {
+        if (used == items.size())
+            items.emplace_back();
+        return items[used++];
+    }
+};
+ItemQueue& Queue() {
+    static ItemQueue queue;
+    return queue;
 }
+struct Pass {
+    int id;
+    std::function<void()> fn;
+};
+std::vector<Pass>& Passes() {
+    static std::vector<Pass> passes;
+    return passes;
+}
+int gNextPass = 1;
 }  // namespace
 
 void DebugDraw::Label(float x, float y, float w, float h, const std::string& text, int size,
                       Color color, TextAnchor alignment) {
-    Item item;
+    Item& item = Queue().Next();
+    item.kind = Kind::Text;
     item.isText = true;
     item.x = x, item.y = y, item.w = w, item.h = h;
     item.text = text;
     item.size = size;
     item.color = color;
     item.alignment = alignment;
-    Queue().push_back(std::move(item));
 }
 
 void DebugDraw::Rect(float x, float y, float w, float h, Color color) {
-    Item item;
+    Item& item = Queue().Next();
+    item.kind = Kind::Rect;
+    item.isText = false;
     item.x = x, item.y = y, item.w = w, item.h = h;
     item.color = color;
-    Queue().push_back(std::move(item));
+}
+
+void DebugDraw::Picture(float x, float y, float w, float h, const SpriteRef& sprite) {
+    Item& item = Queue().Next();
+    item.kind = Kind::Picture;
+    item.isText = false;
+    item.x = x, item.y = y, item.w = w, item.h = h;
+    item.color = Color::White();
+    item.picture = sprite;
+}
+
+Vec2 DebugDraw::PictureSize(const SpriteRef& sprite) {
+    Vec2 size;
+    return sdl::SpriteSize(sprite, &size) ? size : Vec2{};
+}
+
+int DebugDraw::AddPass(std::function<void()> pass) {
+    int id = gNextPass++;
+    Passes().push_back({id, std::move(pass)});
+    return id;
+}
+
+void DebugDraw::RemovePass(int id) {
+    auto& passes = Passes();
+    for (auto it = passes.begin(); it != passes.end(); ++it) {
+        if (it->id == id) {
+            passes.erase(it);
+            return;
+        }
+    }
+}
+
+void DebugDraw::RunPasses() {
+    // A pass that removes itself while it runs leaves the next one at its index.
+    auto& passes = Passes();
+    for (size_t i = 0; i < passes.size(); ++i) {
+        int id = passes[i].id;
+        passes[i].fn();
+        if (i < passes.size() && passes[i].id != id)
+            --i;  // this one went away; the next one moved here
+    }
 }
 
 Vec2 DebugDraw::MeasureText(const std::string& text, int size) {
@@ -57,11 +119,12 @@ Vec2 DebugDraw::MeasureText(const std::string& text, int size) {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-const std::vector<DebugDraw::Item>& DebugDraw::Items() {
-    return Queue();
+std::span<const DebugDraw::Item> DebugDraw::Items() {
+    ItemQueue& q = Queue();
+    return {q.items.data(), q.used};
 }
 void DebugDraw::Clear() {
-    Queue().clear();
+    Queue().used = 0;
 }
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/Files.h"
@@ -128,6 +129,37 @@ std::string ComposeAccents(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+/// The smallest rectangle of a rendered string that holds every pixel with
+/// alpha; an empty one at (0, 0) when there is none.
+void InkBounds(SDL_Surface* surface, int* x, int* y, int* w, int* h) {
+    *x = *y = *w = *h = 0;
+    if (SDL_LockSurface(surface) != 0)
+        return;
+    const SDL_PixelFormat* f = surface->format;
+    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+    for (int yy = 0; yy < surface->h; ++yy) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) +
+                          static_cast<ptrdiff_t>(yy) * surface->pitch;
+        for (int xx = 0; xx < surface->w; ++xx) {
+            Uint32 p = 0;
+            std::memcpy(&p, row + static_cast<ptrdiff_t>(xx) * f->BytesPerPixel,
+                        std::min<size_t>(sizeof p, f->BytesPerPixel));
+            if ((p & f->Amask) == 0)
+                continue;
+            x0 = std::min(x0, xx), x1 = std::max(x1, xx);
+            y0 = std::min(y0, yy), y1 = std::max(y1, yy);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    if (x1 < 0)
+        return;
+    *x = x0, *y = y0, *w = x1 - x0 + 1, *h = y1 - y0 + 1;
+}
+
+}  // namespace
+
 TextCache::TextCache() {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         spdlog::error("text: cannot start the font engine: {}", TTF_GetError());
@@ -144,8 +176,11 @@ TextCache::~TextCache() {
 
 void TextCache::Clear() {
     for (auto& [key, e] : entries_) {
-        if (e.texture)
+        if (e.texture) {
+            if (onFree)
+                onFree(e.texture);
             SDL_DestroyTexture(e.texture);
+        }
     }
     entries_.clear();
 }
@@ -181,12 +216,14 @@ const TextCache::Entry* TextCache::Get(SDL_Renderer* renderer, const std::string
     pixelSize = std::min(pixelSize, 512);
     int column =
         static_cast<int>(AnchorFraction(alignment).x * 2 + 0.5f);  // 0 left, 1 centre, 2 right
-    Key key{
-        text, pixelSize, bold, std::max(0, wrapPixels), column, static_cast<int>(CurrentFace())};
-    if (auto it = entries_.find(key); it != entries_.end()) {
+    const KeyView view{std::string_view(text),  pixelSize, bold,
+                       std::max(0, wrapPixels), column,    static_cast<int>(CurrentFace())};
+    if (auto it = entries_.find(view); it != entries_.end()) {
         it->second.lastUsed = frame;
         return &it->second;
     }
+    Key key{
+        text, pixelSize, bold, std::max(0, wrapPixels), column, static_cast<int>(CurrentFace())};
 
     std::string composed = ComposeAccents(text);
     std::vector<uint32_t> cps = DecodeUtf8(composed);
@@ -215,8 +252,31 @@ const TextCache::Entry* TextCache::Get(SDL_Renderer* renderer, const std::string
         spdlog::warn("text: cannot render a string of {} bytes: {}", text.size(), TTF_GetError());
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    Entry e{texture, surface->w, surface->h, frame};
+    Entry e;
+    e.lastUsed = frame;
+    e.blockWidth = surface->w;
+    e.blockHeight = surface->h;
+    InkBounds(surface, &e.inkX, &e.inkY, &e.inkWidth, &e.inkHeight);
+    if (e.inkWidth == 0) {
+        // Nothing but spaces: the whole (clear) block, so it still has a size.
+        e.inkX = e.inkY = 0;
+        e.inkWidth = surface->w;
+        e.inkHeight = surface->h;
+    }
+    // Only the inked part becomes a texture: a wrapped line is as wide as the
+    // wrap, and every copy of the empty rest would cost as much as the ink.
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* ink = SDL_CreateRGBSurfaceWithFormat(0, e.inkWidth, e.inkHeight, 32,
+                                                          surface->format->format)) {
+        SDL_Rect part{e.inkX, e.inkY, e.inkWidth, e.inkHeight};
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(surface, &part, ink, nullptr);
+        texture = SDL_CreateTextureFromSurface(renderer, ink);
+        SDL_FreeSurface(ink);
+    }
+    e.texture = texture;
+    e.width = e.inkWidth;
+    e.height = e.inkHeight;
     SDL_FreeSurface(surface);
     if (!texture)
         return nullptr;
@@ -227,8 +287,11 @@ const TextCache::Entry* TextCache::Get(SDL_Renderer* renderer, const std::string
 void TextCache::Evict(int64_t frame, int64_t maxAge) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame - it->second.lastUsed > maxAge) {
-            if (it->second.texture)
+            if (it->second.texture) {
+                if (onFree)
+                    onFree(it->second.texture);
                 SDL_DestroyTexture(it->second.texture);
+            }
             it = entries_.erase(it);
         } else {
             ++it;

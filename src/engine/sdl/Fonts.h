@@ -44,10 +44,16 @@ std::string ComposeAccents(std::string_view utf8);
 
 class TextCache {
 public:
+    /// A rendered string. The texture holds only its inked part (the pixels
+    /// with alpha), so drawing it copies no empty margin: place the whole
+    /// block (blockWidth x blockHeight, as the font lays it out) by its
+    /// alignment, then the texture at (inkX, inkY) within it.
     struct Entry {
         SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
+        int width = 0, height = 0;  ///< the texture's size (the ink)
         int64_t lastUsed = 0;
+        int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
+        int blockWidth = 0, blockHeight = 0;
     };
 
     TextCache();
@@ -63,11 +69,15 @@ public:
     size_t size() const { return entries_.size(); }
     /// Frees every texture (before the renderer goes).
     void Clear();
+    /// Told of every texture just before it is freed.
+    std::function<void(SDL_Texture*)> onFree;
 
 private:
     TTF_Font* Font(FontFace face, int pixelSize);
     using Key = std::tuple<std::string, int, bool, int, int, int>;
-    std::map<Key, Entry> entries_;
+    // Looked up by a view of the text: a frame that draws cached strings copies none.
+    using KeyView = std::tuple<std::string_view, int, bool, int, int, int>;
+    std::map<Key, Entry, std::less<>> entries_;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
     bool ttfReady_ = false;
     bool reportedMissing_ = false;

@@ -39,6 +39,8 @@ class MeshGraphic : public Graphic {
 public:
     /// The picture the mesh is textured with; empty draws plain colour.
     SpriteRef sprite;
+    /// The renderer's lookup of `sprite` (not a field).
+    mutable SpriteHandle drawn;
 
     /// The default mesh is the element's rectangle.
     virtual void PopulateMesh(Mesh& mesh) const;

@@ -17,6 +17,7 @@
 #include "engine/Files.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
+#include "engine/Prefetch.h"
 #include "engine/RawImage.h"
 #include "engine/RectMask.h"
 #include "engine/Text.h"
@@ -113,10 +114,16 @@ bool FarLargerThanTarget(const SDL_Vertex q[4], int targetW, int targetH) {
     return !(area <= 4.0 * std::max(targetW, 1) * std::max(targetH, 1));
 }
 
+/// A convex polygon of at most a quad cut by four edges: no more than eight corners.
+struct Polygon {
+    SDL_Vertex v[12];
+    int n = 0;
+};
+
 /// Cuts a convex polygon to the part inside the rectangle [0, w] x [0, h],
 /// one edge at a time; texture coordinates follow the cut linearly, which is
-/// exact for an affine quad.
-std::vector<SDL_Vertex> ClipToTarget(std::vector<SDL_Vertex> poly, float w, float h) {
+/// exact for an affine quad. Fixed storage: a frame allocates nothing for it.
+Polygon ClipToTarget(const Polygon& in, float w, float h) {
     auto lerp = [](const SDL_Vertex& a, const SDL_Vertex& b, float t) {
         SDL_Vertex v = a;
         v.position.x = a.position.x + (b.position.x - a.position.x) * t;
@@ -138,18 +145,19 @@ std::vector<SDL_Vertex> ClipToTarget(std::vector<SDL_Vertex> poly, float w, floa
                 return h - v.position.y;
         }
     };
-    for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
-        std::vector<SDL_Vertex> out;
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const SDL_Vertex& a = poly[i];
-            const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+    Polygon poly = in;
+    for (int edge = 0; edge < 4 && poly.n > 0; ++edge) {
+        Polygon out;
+        for (int i = 0; i < poly.n; ++i) {
+            const SDL_Vertex& a = poly.v[i];
+            const SDL_Vertex& b = poly.v[(i + 1) % poly.n];
             float da = inside(a, edge), db = inside(b, edge);
-            if (da >= 0)
-                out.push_back(a);
-            if ((da >= 0) != (db >= 0))
-                out.push_back(lerp(a, b, da / (da - db)));
+            if (da >= 0 && out.n < 12)
+                out.v[out.n++] = a;
+            if ((da >= 0) != (db >= 0) && out.n < 12)
+                out.v[out.n++] = lerp(a, b, da / (da - db));
         }
-        poly = std::move(out);
+        poly = out;
     }
     return poly;
 }
@@ -204,10 +212,209 @@ SDL_Surface* DecodePicture(const std::string& bytes, std::string* error) {
     return surface;
 }
 
+}  // namespace
+
+/// Scaled copies of pictures for the software renderer.
+///
+/// The software renderer scales a blended or tinted picture through a
+/// temporary picture of the destination's size, made and freed for every
+/// copy. Here a picture drawn at the same scale in three frames running gets
+/// that scaled picture made once (a straight copy into a texture of its own),
+/// and from then on each frame is one unscaled blended copy. A picture whose
+/// size changes from frame to frame (a scale tween) is scaled into one kept
+/// scratch texture and blended from there. Either way a frame allocates
+/// nothing once the copies exist.
+struct Renderer::ScaledCopies {
+    struct Key {
+        SDL_Texture* texture;
+        int sx, sy, sw, sh, w, h;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Entry {
+        SDL_Texture* copy = nullptr;
+        int64_t lastUsed = 0;
+    };
+    static constexpr int64_t kMaxPixels = 8 << 20;  // 32 MB of copies at most
+
+    std::map<Key, Entry> entries;
+    // Sizes seen lately without a copy, in a ring: a scale tween's ever new
+    // sizes pass through here instead of the map.
+    std::array<Key, 64> recent{};
+    std::array<int64_t, 64> recentFrame{};
+    std::array<int, 64> recentRun{};  // frames running it was seen before this one
+    size_t recentNext = 0;
+    SDL_Texture* scratch = nullptr;
+    int scratchW = 0, scratchH = 0;
+    int64_t frame = 0;
+    int64_t pixels = 0;
+
+    ~ScaledCopies() {
+        for (auto& [k, e] : entries) {
+            if (e.copy)
+                SDL_DestroyTexture(e.copy);
+        }
+        if (scratch)
+            SDL_DestroyTexture(scratch);
+    }
+
+    /// Draws tex's part src scaled to dst, blended with the texture's blend mode
+    /// and tinted with c. False when it could not (the caller draws it plainly).
+    bool Draw(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
+              SDL_BlendMode mode, SDL_Color c) {
+        SDL_Texture* copy = Get(r, tex, src, dst.w, dst.h);
+        SDL_Rect part{0, 0, dst.w, dst.h};
+        if (!copy) {
+            copy = Scratch(r, dst.w, dst.h);
+            if (!copy || !Scale(r, tex, src, copy, &part))
+                return false;
+        }
+        SDL_SetTextureBlendMode(copy, mode);
+        SDL_SetTextureColorMod(copy, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(copy, c.a);
+        SDL_RenderCopy(r, copy, &part, &dst);
+        return true;
+    }
+
+    SDL_Texture* Get(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+        const Key key{tex, src.x, src.y, src.w, src.h, w, h};
+        if (auto it = entries.find(key); it != entries.end()) {
+            it->second.lastUsed = frame;
+            return it->second.copy;
+        }
+        // Steady: drawn at this size in the two frames before this one too (a
+        // scale tween's turning point holds a size for two frames at most).
+        bool seen = false, steady = false;
+        for (size_t i = 0; i < recent.size() && !seen; ++i) {
+            if (recent[i] == key && recentFrame[i] >= frame - 1) {
+                seen = true;
+                if (recentFrame[i] == frame - 1)
+                    ++recentRun[i];
+                steady = recentRun[i] >= 2;
+                recentFrame[i] = frame;
+            }
+        }
+        if (!seen) {
+            recent[recentNext] = key;
+            recentFrame[recentNext] = frame;
+            recentRun[recentNext] = 0;
+            recentNext = (recentNext + 1) % recent.size();
+        }
+        const int64_t size = static_cast<int64_t>(w) * h;
+        if (!steady || pixels + size > kMaxPixels)
+            return nullptr;
+        SDL_Texture* copy = Make(r, tex, src, w, h);
+        if (!copy)
+            return nullptr;
+        pixels += size;
+        entries.emplace(key, Entry{copy, frame});
+        return copy;
+    }
+
+    /// The kept scratch texture, at least w x h (it grows, with some room).
+    SDL_Texture* Scratch(SDL_Renderer* r, int w, int h) {
+        if (scratch && scratchW >= w && scratchH >= h)
+            return scratch;
+        if (scratch)
+            SDL_DestroyTexture(scratch);
+        scratchW = std::max(scratchW, w + w / 4);
+        scratchH = std::max(scratchH, h + h / 4);
+        scratch = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratchW,
+                                    scratchH);
+        if (!scratch)
+            scratchW = scratchH = 0;
+        return scratch;
+    }
+
+    static SDL_Texture* Make(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+        SDL_Texture* copy =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!copy)
+            return nullptr;
+        SDL_Rect whole{0, 0, w, h};
+        if (!Scale(r, tex, src, copy, &whole)) {
+            SDL_DestroyTexture(copy);
+            return nullptr;
+        }
+        SDL_SetTextureUserData(copy, SDL_GetTextureUserData(tex));
+        return copy;
+    }
+
+    /// A straight scaled copy of tex's part src into `into` (no blending, no
+    /// tint), restoring the target, its clipping and tex's settings after.
+    static bool Scale(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, SDL_Texture* into,
+                      const SDL_Rect* at) {
+        SDL_Texture* previous = SDL_GetRenderTarget(r);
+        SDL_Rect clip{};
+        const bool clipped = SDL_RenderIsClipEnabled(r);
+        SDL_RenderGetClipRect(r, &clip);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+        SDL_GetTextureBlendMode(tex, &mode);
+        SDL_GetTextureColorMod(tex, &cr, &cg, &cb);
+        SDL_GetTextureAlphaMod(tex, &ca);
+        if (SDL_SetRenderTarget(r, into) != 0)
+            return false;
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderCopy(r, tex, &src, at);
+        SDL_SetRenderTarget(r, previous);
+        SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+        SDL_SetTextureBlendMode(tex, mode);
+        SDL_SetTextureColorMod(tex, cr, cg, cb);
+        SDL_SetTextureAlphaMod(tex, ca);
+        return true;
+    }
+
+    /// Drops the copies of a texture that is about to go.
+    void Forget(SDL_Texture* tex) {
+        for (Key& k : recent) {
+            if (k.texture == tex)
+                k = Key{};
+        }
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->first.texture == tex) {
+                Drop(it->second);
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    /// Frees copies not drawn for maxAge frames, and forgets sizes seen only once.
+    void Evict(int64_t maxAge) {
+        for (auto it = entries.begin(); it != entries.end();) {
+            const int64_t age = frame - it->second.lastUsed;
+            if (age > maxAge) {
+                Drop(it->second);
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void Drop(Entry& e) {
+        if (!e.copy)
+            return;
+        int w = 0, h = 0;
+        SDL_QueryTexture(e.copy, nullptr, nullptr, &w, &h);
+        pixels -= static_cast<int64_t>(w) * h;
+        SDL_DestroyTexture(e.copy);
+        e.copy = nullptr;
+    }
+};
+
+namespace {
+
 /// Draws the part src of a texture (texture pixels, top-left origin) over the
 /// local rectangle (x, y, w, h) through m, on a target of `target` pixels.
-void DrawQuad(SDL_Renderer* r, SDL_Point target, SDL_Texture* tex, SDL_FRect src, int texW,
-              int texH, const Affine2& m, float x, float y, float w, float h, SDL_Color c) {
+/// With `scaled` (the software renderer), a steady scaled copy of a blended or
+/// tinted picture is drawn from its kept scaled copy.
+void DrawQuad(SDL_Renderer* r, Renderer::ScaledCopies* scaled, SDL_Point target, SDL_Texture* tex,
+              SDL_FRect src, int texW, int texH, const Affine2& m, float x, float y, float w,
+              float h, SDL_Color c) {
     if (w == 0 || h == 0 || c.a == 0)
         return;
     if (tex && SDL_GetTextureUserData(tex) == &kOpaqueTexture) {
@@ -229,15 +436,21 @@ void DrawQuad(SDL_Renderer* r, SDL_Point target, SDL_Texture* tex, SDL_FRect src
     };
     if (FarLargerThanTarget(v, target.x, target.y)) {
         untinted();
-        std::vector<SDL_Vertex> poly =
-            ClipToTarget({v, v + 4}, static_cast<float>(target.x), static_cast<float>(target.y));
-        if (poly.size() < 3)
+        Polygon quad;
+        std::copy(v, v + 4, quad.v);
+        quad.n = 4;
+        const Polygon poly =
+            ClipToTarget(quad, static_cast<float>(target.x), static_cast<float>(target.y));
+        if (poly.n < 3)
             return;
-        std::vector<int> fan;
-        for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i)
-            fan.insert(fan.end(), {0, i, i + 1});
-        SDL_RenderGeometry(r, tex, poly.data(), static_cast<int>(poly.size()), fan.data(),
-                           static_cast<int>(fan.size()));
+        int fan[30];
+        int count = 0;
+        for (int i = 1; i + 1 < poly.n; ++i) {
+            fan[count++] = 0;
+            fan[count++] = i;
+            fan[count++] = i + 1;
+        }
+        SDL_RenderGeometry(r, tex, poly.v, poly.n, fan, count);
         return;
     }
     if (AxisAligned(m)) {
@@ -254,7 +467,16 @@ void DrawQuad(SDL_Renderer* r, SDL_Point target, SDL_Texture* tex, SDL_FRect src
                               static_cast<int>(std::lround(dst.y)), isrc.w, isrc.h};
                 SDL_RenderCopy(r, tex, &isrc, &idst);
             } else {
-                SDL_RenderCopyF(r, tex, &isrc, &dst);
+                SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+                SDL_GetTextureBlendMode(tex, &mode);
+                const bool blended =
+                    mode != SDL_BLENDMODE_NONE || c.r != 255 || c.g != 255 || c.b != 255;
+                // Whole pixels, as the software renderer makes of the rectangle.
+                const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                                     static_cast<int>(dst.w), static_cast<int>(dst.h)};
+                if (!(scaled && blended && whole.w > 0 && whole.h > 0 &&
+                      scaled->Draw(r, tex, isrc, whole, mode, c)))
+                    SDL_RenderCopyF(r, tex, &isrc, &dst);
             }
         } else {
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -270,11 +492,23 @@ void DrawQuad(SDL_Renderer* r, SDL_Point target, SDL_Texture* tex, SDL_FRect src
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    // Only the software renderer scales through temporary pictures.
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+        std::string(info.name) == "software")
+        scaled_ = std::make_unique<ScaledCopies>();
+    texts_.onFree = [this](SDL_Texture* t) {
+        if (scaled_)
+            scaled_->Forget(t);
+    };
+}
 
 Renderer::~Renderer() {
+    texts_.onFree = {};
+    scaled_.reset();
     texts_.Clear();
-    for (auto& [k, s] : sprites_) {
+    for (auto& s : sprites_) {
         if (s.texture && !s.placeholder)
             SDL_DestroyTexture(s.texture);
     }
@@ -300,11 +534,15 @@ void Renderer::Draw(Engine& engine, const ScreenMapping& mapping) {
     SDL_SetRenderDrawColor(renderer_, clear_[0], clear_[1], clear_[2], 255);
     SDL_RenderClear(renderer_);
     DrawTree(engine.Root(), mapping);
+    // What the next screens need, a little each frame (engine/Prefetch.h).
+    Prefetch::Run(prefetchSeconds, [this](const SpriteRef& sprite) { Sprite(sprite); });
 }
 
 void Renderer::DrawTree(const Element* root, const ScreenMapping& m) {
     stats_ = {};
     ++frame_;
+    if (scaled_)
+        scaled_->frame = frame_;
     RefreshTextLanguage();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
@@ -328,25 +566,40 @@ void Renderer::DrawTree(const Element* root, const ScreenMapping& m) {
         Evict();
 }
 
-void Renderer::DrawDebug() {
+void Renderer::DrawDebug(bool runPasses) {
     const Affine2 screen{1, 0, 0, -1, 0, 0};  // local y up -> pixels y down, origin top left
     SDL_Point target;
     TargetSize(renderer_, &target.x, &target.y);
+    if (runPasses)
+        DebugDraw::RunPasses();
     for (const DebugDraw::Item& item : DebugDraw::Items()) {
         SDL_Color c = ToSdl(item.color, 1);
-        if (!item.isText) {
-            DrawQuad(renderer_, target, nullptr, {}, 0, 0, screen, item.x, -item.y - item.h, item.w,
-                     item.h, c);
+        if (item.kind == DebugDraw::Kind::Rect) {
+            DrawQuad(renderer_, scaled_.get(), target, nullptr, {}, 0, 0, screen, item.x,
+                     -item.y - item.h, item.w, item.h, c);
             continue;
         }
-        const TextCache::Entry* e = texts_.Get(renderer_, item.text, item.size, false,
-                                               static_cast<int>(item.w), item.alignment, frame_);
+        if (item.kind == DebugDraw::Kind::Picture) {
+            if (SpriteTexture* st = Sprite(item.picture)) {
+                DrawQuad(renderer_, scaled_.get(), target, st->texture,
+                         {0, 0, static_cast<float>(st->width), static_cast<float>(st->height)},
+                         st->width, st->height, screen, item.x, -item.y - item.h, item.w, item.h,
+                         c);
+            }
+            continue;
+        }
+        // One line, as debug labels are: a text wider than its rectangle overflows it
+        // on the side away from its alignment.
+        const TextCache::Entry* e =
+            texts_.Get(renderer_, item.text, item.size, false, 0, item.alignment, frame_);
         if (!e)
             continue;
         Vec2 f = AnchorFraction(item.alignment);
-        float left = item.x + (item.w - static_cast<float>(e->width)) * f.x;
-        float top = item.y + (item.h - static_cast<float>(e->height)) * (1 - f.y);
-        DrawQuad(renderer_, target, e->texture,
+        float left = item.x + (item.w - static_cast<float>(e->blockWidth)) * f.x +
+                     static_cast<float>(e->inkX);
+        float top = item.y + (item.h - static_cast<float>(e->blockHeight)) * (1 - f.y) +
+                    static_cast<float>(e->inkY);
+        DrawQuad(renderer_, scaled_.get(), target, e->texture,
                  {0, 0, static_cast<float>(e->width), static_cast<float>(e->height)}, e->width,
                  e->height, screen, left, -top - static_cast<float>(e->height),
                  static_cast<float>(e->width), static_cast<float>(e->height), c);
@@ -399,6 +652,27 @@ void Renderer::DrawElement(const Element* e, State& parent) {
         SDL_RenderSetClipRect(renderer_, parent.hasClip ? &parent.clip : nullptr);
 }
 
+void Renderer::Capture(DrawnQuad::Kind kind, std::string source, const float src[4],
+                       const Affine2& m, float x, float y, float w, float h, const State& state,
+                       const void* color) {
+    DrawnQuad q;
+    q.kind = kind;
+    q.source = std::move(source);
+    std::copy(src, src + 4, q.src);
+    const SDL_Color c = *static_cast<const SDL_Color*>(color);
+    SDL_Vertex v[4];
+    QuadVertices({}, 0, 0, m, x, y, w, h, c, v);
+    for (int i = 0; i < 4; ++i) {
+        q.corners[2 * i] = v[i].position.x;
+        q.corners[2 * i + 1] = v[i].position.y;
+    }
+    q.rgba[0] = c.r, q.rgba[1] = c.g, q.rgba[2] = c.b, q.rgba[3] = c.a;
+    q.clipped = state.hasClip;
+    q.clip[0] = state.clip.x, q.clip[1] = state.clip.y, q.clip[2] = state.clip.w,
+    q.clip[3] = state.clip.h;
+    capture->push_back(std::move(q));
+}
+
 void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
     Affine2 m = s.toTarget * e->LocalToWorldMatrix();
     float x, y, w, h;
@@ -409,11 +683,16 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
         if (auto* img = dynamic_cast<const Image*>(c.get())) {
             SDL_Color col = ToSdl(img->DrawColor(), s.alpha);
             if (img->sprite.Empty()) {
-                DrawQuad(renderer_, {s.targetW, s.targetH}, nullptr, {}, 0, 0, m, x, y, w, h, col);
+                DrawQuad(renderer_, scaled_.get(), {s.targetW, s.targetH}, nullptr, {}, 0, 0, m, x,
+                         y, w, h, col);
                 ++stats_.pictures;
+                if (capture && col.a > 0) {
+                    const float none[4] = {0, 0, 0, 0};
+                    Capture(DrawnQuad::Kind::Fill, {}, none, m, x, y, w, h, s, &col);
+                }
                 continue;
             }
-            SpriteTexture* st = Sprite(img->sprite);
+            SpriteTexture* st = Sprite(img->sprite, img->drawn);
             if (!st)
                 continue;
             SDL_FRect src{0, 0, static_cast<float>(st->width), static_cast<float>(st->height)};
@@ -432,9 +711,14 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
                 src.w *= img->fillAmount;
                 dw *= img->fillAmount;
             }
-            DrawQuad(renderer_, {s.targetW, s.targetH}, st->texture, src, st->width, st->height, m,
-                     dx, dy, dw, dh, col);
+            DrawQuad(renderer_, scaled_.get(), {s.targetW, s.targetH}, st->texture, src, st->width,
+                     st->height, m, dx, dy, dw, dh, col);
             ++stats_.pictures;
+            if (capture && col.a > 0 && dw != 0 && dh != 0) {
+                const float part[4] = {src.x, src.y, src.w, src.h};
+                Capture(DrawnQuad::Kind::Picture, SpriteFile(img->sprite), part, m, dx, dy, dw, dh,
+                        s, &col);
+            }
         } else if (auto* raw = dynamic_cast<RawImage*>(c.get())) {
             std::shared_ptr<Texture2D> owner = raw->sharedTexture();
             if (!owner || owner->Empty())
@@ -446,8 +730,8 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
             const auto& uv = raw->uvRect;
             SDL_FRect src{uv.position.x * tw, (1 - uv.position.y - uv.size.y) * th, uv.size.x * tw,
                           uv.size.y * th};
-            DrawQuad(renderer_, {s.targetW, s.targetH}, tex, src, owner->width(), owner->height(),
-                     m, x, y, w, h, ToSdl(raw->DrawColor(), s.alpha));
+            DrawQuad(renderer_, nullptr, {s.targetW, s.targetH}, tex, src, owner->width(),
+                     owner->height(), m, x, y, w, h, ToSdl(raw->DrawColor(), s.alpha));
             ++stats_.pictures;
         } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
             if (text->text.empty())
@@ -459,23 +743,40 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
                 texts_.Get(renderer_, text->text, px, text->bold, wrap, text->alignment, frame_);
             if (!entry)
                 continue;
-            float lw = static_cast<float>(entry->width) / worldToPixel_;
-            float lh = static_cast<float>(entry->height) / worldToPixel_;
+            // The block is placed by the alignment, the inked texture inside it.
+            const float ppu = worldToPixel_;
+            const float bw = static_cast<float>(entry->blockWidth) / ppu;
+            const float bh = static_cast<float>(entry->blockHeight) / ppu;
             Vec2 f = AnchorFraction(text->alignment);
-            float left = x + (w - lw) * f.x;
-            float bottom = y + (h - lh) * f.y;
-            DrawQuad(renderer_, {s.targetW, s.targetH}, entry->texture,
+            const float lw = static_cast<float>(entry->width) / ppu;
+            const float lh = static_cast<float>(entry->height) / ppu;
+            const float left = x + (w - bw) * f.x + static_cast<float>(entry->inkX) / ppu;
+            const float bottom =
+                y + (h - bh) * f.y + bh - static_cast<float>(entry->inkY) / ppu - lh;
+            const SDL_Color textColor = ToSdl(text->DrawColor(), s.alpha);
+            DrawQuad(renderer_, scaled_.get(), {s.targetW, s.targetH}, entry->texture,
                      {0, 0, static_cast<float>(entry->width), static_cast<float>(entry->height)},
-                     entry->width, entry->height, m, left, bottom, lw, lh,
-                     ToSdl(text->DrawColor(), s.alpha));
+                     entry->width, entry->height, m, left, bottom, lw, lh, textColor);
             ++stats_.texts;
+            if (capture && textColor.a > 0) {
+                const float ink[4] = {
+                    static_cast<float>(entry->inkX), static_cast<float>(entry->inkY),
+                    static_cast<float>(entry->inkWidth), static_cast<float>(entry->inkHeight)};
+                Capture(DrawnQuad::Kind::Text, text->text, ink, m, left, bottom, lw, lh, s,
+                        &textColor);
+                DrawnQuad& q = capture->back();
+                q.textPixels = px;
+                q.wrap = wrap;
+                q.bold = text->bold;
+                q.alignment = text->alignment;
+            }
         } else if (auto* mg = dynamic_cast<MeshGraphic*>(c.get())) {
             const Mesh& mesh = mg->CurrentMesh();
             if (mesh.indices.empty())
                 continue;
             SDL_Texture* tex = nullptr;
             if (!mg->sprite.Empty()) {
-                if (SpriteTexture* st = Sprite(mg->sprite))
+                if (SpriteTexture* st = Sprite(mg->sprite, mg->drawn))
                     tex = st->texture;
             }
             std::vector<SDL_Vertex> verts;
@@ -533,6 +834,37 @@ void Renderer::DrawMasked(const Element* e, State& s) {
     if (!external && e->ChildCount() == 0)
         return;
 
+    if (inverted) {
+        // An inverted mask cuts only where its shape is: around the shape's box
+        // the element draws straight onto the target (in up to four bands,
+        // clipped), and only the box goes the off-screen way.
+        SDL_Rect cut{};
+        const SDL_Rect shapeBox =
+            Bounds(s.toTarget * shapeOf->LocalToWorldMatrix(), sx, sy, sw, sh);
+        if (!Intersect(r, shapeBox, &cut))
+            cut = {r.x, r.y, 0, 0};
+        const SDL_Rect bands[4] = {
+            {r.x, r.y, r.w, cut.y - r.y},
+            {r.x, cut.y + cut.h, r.w, r.y + r.h - (cut.y + cut.h)},
+            {r.x, cut.y, cut.x - r.x, cut.h},
+            {cut.x + cut.w, cut.y, r.x + r.w - (cut.x + cut.w), cut.h},
+        };
+        for (const SDL_Rect& band : bands) {
+            if (band.w <= 0 || band.h <= 0)
+                continue;
+            State plain = s;
+            plain.hasClip = true;
+            plain.clip = band;
+            SDL_RenderSetClipRect(renderer_, &plain.clip);
+            DrawOwnGraphics(e, plain);
+            for (auto& child : e->Children()) DrawElement(child.get(), plain);
+        }
+        SDL_RenderSetClipRect(renderer_, s.hasClip ? &s.clip : nullptr);
+        if (cut.w <= 0 || cut.h <= 0)
+            return;
+        r = cut;
+    }
+
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     int slot = s.depth * 3;
     SDL_Texture* content = Scratch(slot, r.w, r.h, true);
@@ -552,20 +884,23 @@ void Renderer::DrawMasked(const Element* e, State& s) {
         return;
     }
 
+    // The scratch textures only grow: the area this mask uses is their top-left corner.
+    const SDL_Rect area{0, 0, r.w, r.h};
     State inner = s;
     inner.toTarget =
         Affine2{1, 0, 0, 1, static_cast<float>(-r.x), static_cast<float>(-r.y)} * s.toTarget;
-    inner.hasClip = false;
+    inner.hasClip = true;
+    inner.clip = area;
     inner.targetW = r.w;
     inner.targetH = r.h;
     inner.depth = s.depth + 1;
 
     auto clearTo = [&](SDL_Texture* t) {
         SDL_SetRenderTarget(renderer_, t);
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, &area);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
+        SDL_RenderFillRect(renderer_, &area);
     };
     clearTo(content);
     if (external)
@@ -573,18 +908,23 @@ void Renderer::DrawMasked(const Element* e, State& s) {
     for (auto& child : e->Children()) DrawElement(child.get(), inner);
 
     // The shape: the shape element's picture at full strength.
-    clearTo(shape);
-    const Affine2 shapeMatrix = inner.toTarget * shapeOf->LocalToWorldMatrix();
-    if (const Image* img = shapeOf->GetComponent<Image>(); img && !img->sprite.Empty()) {
-        if (SpriteTexture* st = Sprite(img->sprite)) {
-            DrawQuad(renderer_, {inner.targetW, inner.targetH}, st->texture,
-                     {0, 0, static_cast<float>(st->width), static_cast<float>(st->height)},
-                     st->width, st->height, shapeMatrix, sx, sy, sw, sh, {255, 255, 255, 255});
+    const Image* shapeImage = shapeOf->GetComponent<Image>();
+    SpriteTexture* shapeSprite = shapeImage && !shapeImage->sprite.Empty()
+                                     ? Sprite(shapeImage->sprite, shapeImage->drawn)
+                                     : nullptr;
+    const bool noShapePicture = shapeImage && !shapeImage->sprite.Empty() && !shapeSprite;
+    auto drawShape = [&](const Affine2& matrix, SDL_Point size) {
+        if (shapeSprite) {
+            DrawQuad(renderer_, scaled_.get(), size, shapeSprite->texture,
+                     {0, 0, static_cast<float>(shapeSprite->width),
+                      static_cast<float>(shapeSprite->height)},
+                     shapeSprite->width, shapeSprite->height, matrix, sx, sy, sw, sh,
+                     {255, 255, 255, 255});
+        } else if (!noShapePicture) {
+            DrawQuad(renderer_, scaled_.get(), size, nullptr, {}, 0, 0, matrix, sx, sy, sw, sh,
+                     {255, 255, 255, 255});
         }
-    } else {
-        DrawQuad(renderer_, {inner.targetW, inner.targetH}, nullptr, {}, 0, 0, shapeMatrix, sx, sy,
-                 sw, sh, {255, 255, 255, 255});
-    }
+    };
 
     // Off-screen drawing over transparent black leaves premultiplied colour.
     // On a GPU the shape's alpha (or what it leaves, inverted) multiplies the
@@ -605,26 +945,80 @@ void Renderer::DrawMasked(const Element* e, State& s) {
                     SDL_SetTextureBlendMode(content, kPremultipliedOver) == 0;
     }
     if (gpuMasks_ == 1 && !forceCpuMasks) {
+        clearTo(shape);
+        drawShape(inner.toTarget * shapeOf->LocalToWorldMatrix(), {inner.targetW, inner.targetH});
         SDL_SetRenderTarget(renderer_, content);
+        SDL_RenderSetClipRect(renderer_, &area);
         SDL_SetTextureBlendMode(shape, inverted ? kMultiplyByInverseAlpha : kMultiplyByAlpha);
-        SDL_RenderCopy(renderer_, shape, nullptr, nullptr);
+        SDL_RenderCopy(renderer_, shape, &area, &area);
         SDL_SetRenderTarget(renderer_, previous);
         SDL_RenderSetClipRect(renderer_, s.hasClip ? &s.clip : nullptr);
         SDL_SetTextureBlendMode(content, kPremultipliedOver);
-        SDL_RenderCopy(renderer_, content, nullptr, &r);
+        SDL_RenderCopy(renderer_, content, &area, &r);
         return;
     }
+
+    // The CPU path: the shape's alpha on this target, drawn and read back only
+    // when the shape changes, and shared by every mask that takes the same
+    // shape (a lens that shows one picture and hides another).
+    const Affine2 shapeMatrix = s.toTarget * shapeOf->LocalToWorldMatrix();
+    SDL_Rect shapeBounds = Bounds(shapeMatrix, sx, sy, sw, sh);
+    if (!Intersect(shapeBounds, target, &shapeBounds))
+        shapeBounds = {0, 0, 0, 0};
+    const ShapeKey key{shapeSprite ? shapeSprite->texture : nullptr,
+                       {shapeMatrix.a, shapeMatrix.b, shapeMatrix.c, shapeMatrix.d, shapeMatrix.tx,
+                        shapeMatrix.ty, sx, sy, sw, sh},
+                       shapeBounds,
+                       s.depth};
+    ShapeAlpha* shapeAlpha = nullptr;
+    for (ShapeAlpha& c : shapeAlphas_) {
+        if (c.key == key)
+            shapeAlpha = &c;
+    }
+    if (!shapeAlpha) {
+        // A free entry of this depth (the shape moved) or a new one; a few at most.
+        for (ShapeAlpha& c : shapeAlphas_) {
+            if (c.key.depth == key.depth && c.lastUsed < frame_)
+                shapeAlpha = &c;
+        }
+        if (!shapeAlpha) {
+            shapeAlphas_.emplace_back();
+            shapeAlpha = &shapeAlphas_.back();
+        }
+        shapeAlpha->key = key;
+        const size_t count =
+            static_cast<size_t>(shapeBounds.w) * static_cast<size_t>(shapeBounds.h);
+        shapeAlpha->alpha.assign(count, 0);
+        if (count > 0) {
+            const SDL_Rect shapeArea{0, 0, shapeBounds.w, shapeBounds.h};
+            SDL_Texture* shapeTarget = Scratch(slot + 1, shapeBounds.w, shapeBounds.h, true);
+            if (!shapeTarget)
+                return;  // (logged by Scratch) nothing shows through a shape it cannot draw
+            SDL_SetRenderTarget(renderer_, shapeTarget);
+            SDL_RenderSetClipRect(renderer_, &shapeArea);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &shapeArea);
+            drawShape(Affine2{1, 0, 0, 1, static_cast<float>(-shapeBounds.x),
+                              static_cast<float>(-shapeBounds.y)} *
+                          shapeMatrix,
+                      {shapeBounds.w, shapeBounds.h});
+            std::vector<uint32_t>& read = maskPixels_;
+            read.resize(count);
+            SDL_RenderReadPixels(renderer_, &shapeArea, SDL_PIXELFORMAT_ARGB8888, read.data(),
+                                 shapeBounds.w * 4);
+            for (size_t i = 0; i < count; ++i)
+                shapeAlpha->alpha[i] = static_cast<uint8_t>(read[i] >> 24);
+        }
+    }
+    shapeAlpha->lastUsed = frame_;
 
     size_t n = static_cast<size_t>(r.w) * static_cast<size_t>(r.h);
     // Kept between frames: a lens moves every frame, and its buffers stay the same size.
     std::vector<uint32_t>& pixels = maskPixels_;
-    std::vector<uint32_t>& alpha = maskAlpha_;
     pixels.resize(n);
-    alpha.resize(n);
     SDL_SetRenderTarget(renderer_, content);
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), r.w * 4);
-    SDL_SetRenderTarget(renderer_, shape);
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, alpha.data(), r.w * 4);
+    SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), r.w * 4);
 
     // The alphas multiply and the colour is straightened for the final blend:
     // channel * 255 / alpha, by a table of 16.16 factors instead of three divisions.
@@ -633,39 +1027,72 @@ void Renderer::DrawMasked(const Element* e, State& s) {
         for (uint32_t a = 1; a < 256; ++a) t[a] = ((255u << 16) + a / 2) / a;
         return t;
     }();
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t p = pixels[i];
-        const uint32_t ca = p >> 24;
-        const uint32_t keep = inverted ? 255 - (alpha[i] >> 24) : alpha[i] >> 24;
-        const uint32_t a = ca * keep / 255;
-        if (a == 0) {
-            pixels[i] = 0;
-            continue;
+    const SDL_Rect& b = shapeBounds;
+    const uint8_t* shapeRows = shapeAlpha->alpha.data();
+    for (int y = 0; y < r.h; ++y) {
+        uint32_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(r.w);
+        const int sy0 = r.y + y - b.y;
+        const bool rowInShape = sy0 >= 0 && sy0 < b.h;
+        for (int x = 0; x < r.w; ++x) {
+            const int sx0 = r.x + x - b.x;
+            uint32_t shapeA = 0;
+            if (rowInShape && sx0 >= 0 && sx0 < b.w)
+                shapeA = shapeRows[static_cast<size_t>(sy0) * static_cast<size_t>(b.w) +
+                                   static_cast<size_t>(sx0)];
+            const uint32_t p = row[x];
+            const uint32_t ca = p >> 24;
+            const uint32_t keep = inverted ? 255 - shapeA : shapeA;
+            const uint32_t a = ca * keep / 255;
+            if (a == 0) {
+                row[x] = 0;
+                continue;
+            }
+            if (ca == 255) {
+                row[x] = (a << 24) | (p & 0xffffff);  // opaque content: already straight
+                continue;
+            }
+            const uint32_t f = kStraighten[ca];
+            const uint32_t rr = std::min<uint32_t>(255, (((p >> 16) & 0xff) * f + 0x8000) >> 16);
+            const uint32_t gg = std::min<uint32_t>(255, (((p >> 8) & 0xff) * f + 0x8000) >> 16);
+            const uint32_t bb = std::min<uint32_t>(255, ((p & 0xff) * f + 0x8000) >> 16);
+            row[x] = (a << 24) | (rr << 16) | (gg << 8) | bb;
         }
-        if (ca == 255) {
-            pixels[i] = (a << 24) | (p & 0xffffff);  // opaque content: already straight
-            continue;
-        }
-        const uint32_t f = kStraighten[ca];
-        const uint32_t rr = std::min<uint32_t>(255, (((p >> 16) & 0xff) * f + 0x8000) >> 16);
-        const uint32_t gg = std::min<uint32_t>(255, (((p >> 8) & 0xff) * f + 0x8000) >> 16);
-        const uint32_t bb = std::min<uint32_t>(255, ((p & 0xff) * f + 0x8000) >> 16);
-        pixels[i] = (a << 24) | (rr << 16) | (gg << 8) | bb;
     }
-    SDL_UpdateTexture(out, nullptr, pixels.data(), r.w * 4);
+    SDL_UpdateTexture(out, &area, pixels.data(), r.w * 4);
     SDL_SetRenderTarget(renderer_, previous);
     SDL_RenderSetClipRect(renderer_, s.hasClip ? &s.clip : nullptr);
     SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_, out, nullptr, &r);
+    SDL_RenderCopy(renderer_, out, &area, &r);
 }
 
 Renderer::SpriteTexture* Renderer::Sprite(const SpriteRef& sprite) {
-    std::string file = SpriteFile(sprite);
-    std::string key = file.empty() ? "?" + sprite.ToString() : file;
-    if (auto it = sprites_.find(key); it != sprites_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
+    return SpriteById(SpriteId(sprite), sprite);
+}
+
+Renderer::SpriteTexture* Renderer::Sprite(const SpriteRef& sprite, SpriteHandle& handle) {
+    if (handle.id < 0 || !(handle.resolved == sprite)) {
+        handle.id = SpriteId(sprite);
+        handle.resolved = sprite;
     }
+    return SpriteById(handle.id, sprite);
+}
+
+size_t Renderer::CachedTextures() const {
+    return static_cast<size_t>(std::count_if(sprites_.begin(), sprites_.end(),
+                                             [](const SpriteTexture& s) { return s.texture; }));
+}
+
+Renderer::SpriteTexture* Renderer::SpriteById(int id, const SpriteRef& sprite) {
+    if (id < 0)
+        return nullptr;
+    if (static_cast<size_t>(id) >= sprites_.size())
+        sprites_.resize(static_cast<size_t>(id) + 1);
+    SpriteTexture& slot = sprites_[static_cast<size_t>(id)];
+    if (slot.texture) {
+        slot.lastUsed = frame_;
+        return &slot;
+    }
+    const std::string& file = SpriteIdFile(id);
     SpriteTexture st;
     st.lastUsed = frame_;
     std::string bytes, error;
@@ -697,7 +1124,8 @@ Renderer::SpriteTexture* Renderer::Sprite(const SpriteRef& sprite) {
         // Smooth when a tween scales it; unscaled copies are not filtered anyway.
         SDL_SetTextureScaleMode(st.texture, SDL_ScaleModeLinear);
     }
-    return &sprites_.emplace(key, st).first->second;
+    slot = st;
+    return &slot;
 }
 
 SDL_Texture* Renderer::Placeholder() {
@@ -764,15 +1192,16 @@ SDL_Texture* Renderer::Scratch(int slot, int w, int h, bool target) {
     if (static_cast<size_t>(slot) >= scratch_.size())
         scratch_.resize(static_cast<size_t>(slot) + 1);
     ScratchTexture& s = scratch_[static_cast<size_t>(slot)];
-    if (s.texture && s.w == w && s.h == h && s.target == target)
+    if (s.texture && s.w >= w && s.h >= h && s.target == target)
         return s.texture;
     if (s.texture)
         SDL_DestroyTexture(s.texture);
-    s.texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                          target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STREAMING, w, h);
-    s.w = w;
-    s.h = h;
+    // Some room to grow: a lens sliding off the screen's edge changes its size.
+    s.w = std::max(s.w, w + w / 8);
+    s.h = std::max(s.h, h + h / 8);
+    s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                  target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STREAMING,
+                                  s.w, s.h);
     s.target = target;
     if (!s.texture)
         spdlog::warn("mask: no off-screen texture {}x{}: {}", w, h, SDL_GetError());
@@ -780,14 +1209,14 @@ SDL_Texture* Renderer::Scratch(int slot, int w, int h, bool target) {
 }
 
 void Renderer::Evict() {
-    for (auto it = sprites_.begin(); it != sprites_.end();) {
+    for (SpriteTexture& s : sprites_) {
         // Missing sprites stay known, so each is logged once per run.
-        if (!it->second.placeholder && frame_ - it->second.lastUsed > evictAfterFrames) {
-            if (it->second.texture)
-                SDL_DestroyTexture(it->second.texture);
-            it = sprites_.erase(it);
-        } else {
-            ++it;
+        if (s.texture && !s.placeholder && frame_ - s.lastUsed > evictAfterFrames) {
+            if (scaled_)
+                scaled_->Forget(s.texture);
+            shapeAlphas_.clear();  // a new picture may come at this one's address
+            SDL_DestroyTexture(s.texture);
+            s = SpriteTexture{};
         }
     }
     for (auto it = raws_.begin(); it != raws_.end();) {
@@ -800,6 +1229,8 @@ void Renderer::Evict() {
         }
     }
     texts_.Evict(frame_, evictAfterFrames);
+    if (scaled_)
+        scaled_->Evict(evictAfterFrames);
 }
 
 }  // namespace tw::sdl

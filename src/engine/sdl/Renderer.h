@@ -12,6 +12,9 @@
 // bounding box when rotated); Mask clips it to the alpha of its element's
 // picture by drawing the subtree off screen and multiplying the alphas.
 
+#include <SDL_rect.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,8 +35,26 @@ class Engine;
 class Element;
 class Texture2D;
 struct SpriteRef;
+struct SpriteHandle;
 
 namespace sdl {
+
+/// One quad as the renderer drew it, for the benchmarks' plain-SDL floor.
+struct DrawnQuad {
+    enum class Kind { Picture, Text, Fill };
+    Kind kind = Kind::Fill;
+    std::string source;  ///< the sprite's file, or the text
+    int textPixels = 0, wrap = 0;
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    /// x, y, w, h in texture pixels; for a text, its inked part within the whole
+    /// rendered block (as TTF renders it with this size, weight, wrap and alignment).
+    float src[4] = {0, 0, 0, 0};
+    float corners[8] = {};  ///< x, y of the four corners on the target
+    uint8_t rgba[4] = {255, 255, 255, 255};
+    bool clipped = false;
+    int clip[4] = {0, 0, 0, 0};
+};
 
 class Renderer {
 public:
@@ -49,8 +70,9 @@ public:
     /// Draws a subtree through a mapping onto the current target (no clear).
     void DrawTree(const Element* root, const ScreenMapping& mapping);
 
-    /// Draws what DebugDraw queued this frame on top, then empties the queue.
-    void DrawDebug();
+    /// Runs DebugDraw's passes (unless told not to), draws what is queued on
+    /// top, then empties the queue.
+    void DrawDebug(bool runPasses = true);
 
     SDL_Renderer* sdl() const { return renderer_; }
     /// Colour around the reference layout (the letterbox).
@@ -65,12 +87,19 @@ public:
     };
     /// Counts of the last drawn frame.
     const Stats& stats() const { return stats_; }
-    size_t CachedTextures() const { return sprites_.size(); }
+    /// Pictures held: loaded ones and the placeholders of missing ones.
+    size_t CachedTextures() const;
     TextCache& texts() { return texts_; }
+    /// When set, every picture, text and filled rectangle drawn is added here.
+    std::vector<DrawnQuad>* capture = nullptr;
     /// Masks combine on the CPU even where the GPU could blend them (tests).
     bool forceCpuMasks = false;
+    /// Time Draw gives queued prefetching (engine/Prefetch.h) after each frame.
+    double prefetchSeconds = 0.003;
     /// Frees pictures and strings not drawn for this many frames (default 600).
     int64_t evictAfterFrames = 600;
+
+    struct ScaledCopies;
 
 private:
     struct State;
@@ -91,7 +120,12 @@ private:
     void DrawElement(const Element* e, State& state);
     void DrawOwnGraphics(const Element* e, const State& state);
     void DrawMasked(const Element* e, State& state);
+    void Capture(DrawnQuad::Kind kind, std::string source, const float src[4], const Affine2& m,
+                 float x, float y, float w, float h, const State& state, const void* color);
     SpriteTexture* Sprite(const SpriteRef& sprite);
+    /// The same, found by the handle's id while the reference stays the same.
+    SpriteTexture* Sprite(const SpriteRef& sprite, SpriteHandle& handle);
+    SpriteTexture* SpriteById(int id, const SpriteRef& sprite);
     SDL_Texture* Placeholder();
     SDL_Texture* RawUpload(Texture2D* tex, const std::shared_ptr<Texture2D>& owner);
     SDL_Texture* Scratch(int slot, int w, int h, bool target);
@@ -99,19 +133,37 @@ private:
 
     SDL_Renderer* renderer_;
     uint8_t clear_[3] = {24, 24, 30};
-    std::map<std::string, SpriteTexture> sprites_;
+    std::vector<SpriteTexture> sprites_;  // by sprite id
     std::map<const Texture2D*, RawTexture> raws_;
     SDL_Texture* placeholder_ = nullptr;
     struct ScratchTexture {
         SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
+        int w = 0, h = 0;  // at least what the last mask needed
         bool target = false;
     };
+    /// A mask shape's alpha on the target it was drawn for (the CPU mask path).
+    struct ShapeKey {
+        SDL_Texture* sprite = nullptr;
+        float place[10] = {};  // the shape's matrix and rectangle
+        SDL_Rect bounds{};     // its pixels on the target
+        int depth = 0;
+        bool operator==(const ShapeKey& o) const {
+            return sprite == o.sprite && std::equal(place, place + 10, o.place) &&
+                   bounds.x == o.bounds.x && bounds.y == o.bounds.y && bounds.w == o.bounds.w &&
+                   bounds.h == o.bounds.h && depth == o.depth;
+        }
+    };
+    struct ShapeAlpha {
+        ShapeKey key;
+        std::vector<uint8_t> alpha;  // bounds.w x bounds.h
+        int64_t lastUsed = -1;
+    };
+    std::vector<ShapeAlpha> shapeAlphas_;
     std::vector<ScratchTexture> scratch_;
     // Buffers of the CPU mask path, kept between frames so a masked scene
     // allocates nothing while it plays.
     std::vector<uint32_t> maskPixels_;
-    std::vector<uint32_t> maskAlpha_;
+    std::unique_ptr<ScaledCopies> scaled_;  // the software renderer only
     TextCache texts_;
     Stats stats_;
     int64_t frame_ = 0;

@@ -5,6 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include <map>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "engine/Files.h"
 #include "engine/Image.h"
@@ -19,6 +22,53 @@ std::string SpriteFile(const SpriteRef& sprite) {
     if (path.find("..") != std::string::npos || path.front() == '/')
         return "";
     return path + ".png";
+}
+
+namespace {
+struct SpriteIds {
+    std::map<std::string, int> byKey;  // by file (or "?" + reference without one)
+    // By atlas and name, looked up by views: a known reference builds no path.
+    std::map<std::tuple<std::string, std::string>, int, std::less<>> byRef;
+    std::vector<std::string> files;
+};
+SpriteIds& Ids() {
+    static SpriteIds ids;
+    return ids;
+}
+int NewSpriteId(const SpriteRef& sprite);
+}  // namespace
+
+int SpriteId(const SpriteRef& sprite) {
+    SpriteIds& known = Ids();
+    const std::tuple<std::string_view, std::string_view> ref{sprite.atlas, sprite.name};
+    if (auto it = known.byRef.find(ref); it != known.byRef.end())
+        return it->second;
+    const int id = NewSpriteId(sprite);
+    known.byRef.emplace(std::tuple<std::string, std::string>{sprite.atlas, sprite.name}, id);
+    return id;
+}
+
+namespace {
+int NewSpriteId(const SpriteRef& sprite) {
+    std::string file = SpriteFile(sprite);
+    // A reference without a file keeps an id of its own, so it is reported once.
+    std::string key = file.empty() ? "?" + sprite.ToString() : file;
+    SpriteIds& ids = Ids();
+    if (auto it = ids.byKey.find(key); it != ids.byKey.end())
+        return it->second;
+    const int id = static_cast<int>(ids.files.size());
+    ids.files.push_back(std::move(file));
+    ids.byKey.emplace(std::move(key), id);
+    return id;
+}
+}  // namespace
+
+const std::string& SpriteIdFile(int id) {
+    static const std::string none;
+    const SpriteIds& ids = Ids();
+    return id >= 0 && static_cast<size_t>(id) < ids.files.size()
+               ? ids.files[static_cast<size_t>(id)]
+               : none;
 }
 
 bool ReadPngSize(const std::string& bytes, int* width, int* height) {

@@ -24,6 +24,13 @@ namespace sdl {
 /// tries to leave the asset folder.
 std::string SpriteFile(const SpriteRef& sprite);
 
+/// A number for the picture a reference names, the same for the whole run
+/// (references to the same file share it); the renderers keep their pictures
+/// by it. Resolving builds the path once; SpriteIdFile gives it back.
+int SpriteId(const SpriteRef& sprite);
+/// The file of an id ("" for a reference that names no file).
+const std::string& SpriteIdFile(int id);
+
 /// Width and height from a PNG's header; false when it is not a PNG.
 bool ReadPngSize(const std::string& bytes, int* width, int* height);
 

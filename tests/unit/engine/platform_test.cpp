@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/Trace.h"
 
@@ -92,6 +93,47 @@ TEST(PlatformPacing, TheTargetRateAndVSyncKeepSaneValues) {
     EXPECT_EQ(Platform::TargetFrameRate(), 60);
     Platform::SetTargetFrameRate(0);
     EXPECT_EQ(Platform::TargetFrameRate(), -1);
+    Platform::Reset();
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(InputKeys, AKeyIsDownForTheOneFrameAfterItWasPressed) {
+    Input in;
+    in.QueueKey(KeyCode::Backspace, true);
+    EXPECT_FALSE(in.GetKeyDown(KeyCode::Backspace));  // not before the frame step
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyDown(KeyCode::Backspace));
+    EXPECT_TRUE(in.GetKey(KeyCode::Backspace));
+    EXPECT_FALSE(in.GetKeyDown(KeyCode::Space));
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetKeyDown(KeyCode::Backspace));  // held, no longer new
+    EXPECT_TRUE(in.GetKey(KeyCode::Backspace));
+    in.QueueKey(KeyCode::Backspace, false);
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetKey(KeyCode::Backspace));
+    // A press and release between two frames still counts as a press.
+    in.QueueKey(KeyCode::Space, true);
+    in.QueueKey(KeyCode::Space, false);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyDown(KeyCode::Space));
+    EXPECT_FALSE(in.GetKey(KeyCode::Space));
+    in.QueueKey(KeyCode::None, true);  // ignored
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetKeyDown(KeyCode::None));
+}
+
+TEST(PlatformClock, RealTimeComesFromTheSourceATestSets) {
+    Platform::SetRealtimeSource([] { return 12.5; });
+    EXPECT_EQ(Platform::RealtimeSinceStartup(), 12.5);
+    Platform::SetRealtimeSource({});
+    double a = Platform::RealtimeSinceStartup();
+    EXPECT_GT(a, 0);
+    EXPECT_GE(Platform::RealtimeSinceStartup(), a);
     Platform::Reset();
 }
 

@@ -241,11 +241,12 @@ private:
     }
 
     /// Every choice's card breathes: up to 1.1 in half a second, down to 0.9 in another.
+    std::vector<Tween> beats;  // the tweens of the running beat
     Routine Pulse() {
         static constexpr std::array<float, 2> kBeat = {1.1f, 0.9f};
         while (true) {
             for (float to : kBeat) {
-                std::vector<Tween> beats;
+                beats.clear();  // the list is kept: a beat allocates nothing
                 for (const ElementRef& background : toggleBackgrounds) {
                     if (Element* b = background.get()) {
                         beats.push_back(Tweens::Scale(b, to, 0.5f));
@@ -254,7 +255,7 @@ private:
                 if (beats.empty()) {
                     co_return;
                 }
-                co_await All(std::move(beats));
+                co_await beats;
             }
         }
     }
