@@ -15,7 +15,8 @@ namespace tw {
 
 namespace decimal {
 
-std::optional<std::string> ParseWholeNumber(std::string_view text) {
+namespace {
+std::string_view Trimmed(std::string_view text) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && isSpace(text.front())) {
         text.remove_prefix(1);
@@ -23,6 +24,12 @@ std::optional<std::string> ParseWholeNumber(std::string_view text) {
     while (!text.empty() && isSpace(text.back())) {
         text.remove_suffix(1);
     }
+    return text;
+}
+}  // namespace
+
+std::optional<std::string> ParseWholeNumber(std::string_view text) {
+    text = Trimmed(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
     }
@@ -32,6 +39,22 @@ std::optional<std::string> ParseWholeNumber(std::string_view text) {
     }
     const size_t first = text.find_first_not_of('0');
     return first == std::string_view::npos ? std::string("0") : std::string(text.substr(first));
+}
+
+std::optional<std::string> ParseInteger(std::string_view text) {
+    text = Trimmed(text);
+    if (text.empty() || text.front() != '-') {
+        return ParseWholeNumber(text);
+    }
+    text.remove_prefix(1);
+    if (text.empty() || text.front() < '0' || text.front() > '9') {
+        return std::nullopt;
+    }
+    auto magnitude = ParseWholeNumber(text);
+    if (!magnitude || *magnitude == "0") {
+        return magnitude;
+    }
+    return "-" + *magnitude;
 }
 
 std::string Incremented(std::string_view digits) {
@@ -118,7 +141,8 @@ void NumberBox::Start() {
                           text->element()->Path(), start);
         }
         value_ = digitsOnly ? start : std::string();
-    } else if (auto number = decimal::ParseWholeNumber(start)) {
+    } else if (auto number = kind_ == Kind::Signed ? decimal::ParseInteger(start)
+                                                   : decimal::ParseWholeNumber(start)) {
         value_ = std::move(*number);
     } else {
         spdlog::error("{}: the box starts at \"{}\", which is not a whole number; it starts at 0",
@@ -129,6 +153,10 @@ void NumberBox::Start() {
 }
 
 void NumberBox::Add() {
+    if (Negative()) {
+        const std::string magnitude = decimal::Decremented(std::string_view(value_).substr(1));
+        return Set(magnitude == "0" ? magnitude : "-" + magnitude);
+    }
     if (largest_ && !decimal::Less(value_, std::to_string(*largest_))) {
         return;  // at the largest value plus does nothing
     }
@@ -136,6 +164,12 @@ void NumberBox::Add() {
 }
 
 void NumberBox::Reduce() {
+    if (Negative()) {
+        return Set("-" + decimal::Incremented(std::string_view(value_).substr(1)));
+    }
+    if (kind_ == Kind::Signed && value_ == "0") {
+        return Set("-1");
+    }
     Set(decimal::Decremented(value_));
 }
 

@@ -8,7 +8,8 @@
 //   - CountLevel: the number set with minus and plus, from the box's layout value;
 //     minus stops at 0, plus at an optional largest value (none: no limit).
 //   - NumberBox: the number a box holds, kept as decimal text of any length, so
-//     plus never wraps past what an integer holds. The box shows the whole number
+//     plus and minus never wrap past what an integer holds. A count stops at 0; a
+//     signed count goes on below it ("-3"). The box shows the whole number
 //     in the layout's type while it fits; a longer one is drawn in smaller type,
 //     down to two fifths of it; past that the box shows an ellipsis and the last
 //     digits. Its value is read and compared in full whatever the box shows.
@@ -54,6 +55,9 @@ namespace decimal {
 /// The plain digits of text when it is a whole number of at least 0 (surrounding spaces
 /// and a leading '+' allowed: " +007 " is "7"); nothing otherwise.
 std::optional<std::string> ParseWholeNumber(std::string_view text);
+/// The same for a whole number of either sign: " -007" is "-7", "-0" is "0"; a sign
+/// stands right before the digits.
+std::optional<std::string> ParseInteger(std::string_view text);
 /// digits + 1 ("99" → "100"); digits must be plain decimal digits.
 std::string Incremented(std::string_view digits);
 /// digits − 1, never below 0 ("100" → "99", "0" → "0").
@@ -79,29 +83,33 @@ public:
         /// Always a whole number, changed by plus and minus ("0" when the layout's text
         /// is not one).
         Count,
+        /// A whole number that minus takes below 0 too ("-1", "-2" ...); written
+        /// without a sign when 0 or more, so "0" is never "-0".
+        Signed,
         /// Digits typed one after the other; may be empty.
         Digits,
     };
-    /// largest: the most plus can reach (a count only); none for no limit.
+    /// largest: the most plus can reach (a count, signed or not); none for no limit.
     NumberBox(UIBase* owner, std::string path, Kind kind, std::optional<uint64_t> largest = {})
         : Part<Text>(owner, std::move(path)), kind_(kind), largest_(largest) {}
 
     const std::string& value() const { return value_; }
     /// Plus 1, up to the largest value when there is one.
     void Add();
-    /// Minus 1, never below 0.
+    /// Minus 1, never below 0 unless the box is signed.
     void Reduce();
     /// Appends one digit (0 to 9).
     void Append(int digit);
     void Set(std::string digits);
     /// Back to 0 (a count) or empty (digits).
-    void Clear() { Set(kind_ == Kind::Count ? "0" : ""); }
+    void Clear() { Set(kind_ == Kind::Digits ? "" : "0"); }
 
     bool Bind(Element* root, std::string* missing) override;
 
 private:
     void Start();
     void Show();
+    bool Negative() const { return !value_.empty() && value_.front() == '-'; }
 
     Kind kind_;
     std::optional<uint64_t> largest_;

@@ -4,10 +4,7 @@
 // bad input (huge numbers, long digit runs, readings that are not numbers) does.
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,9 +13,9 @@
 #include "engine/Element.h"
 #include "engine/Text.h"
 #include "engine/sdl/StandIns.h"
-#include "level_fixture.h"
 #include "levels/toolkit/AnswerLevel.h"
 #include "levels/toolkit/MotionReader.h"
+#include "shipped_level_fixture.h"
 #include "support/LogCapture.h"
 
 namespace tw::test {
@@ -116,60 +113,8 @@ TEST(NumberBoxLook, EveryLengthOfNumberStaysInsideItsBoxAndEndsWithTheLastDigits
 /// The number box and keys levels 41 and 44 include.
 constexpr const char* kKeypad = "Prefabs/Level/Shared/NumberKeypad";
 
-class NumberLevel : public LevelTest {
+class NumberLevel : public ShippedLevelTest {
 protected:
-    /// Opens the shipped level N as position 1.
-    void Open(double number) {
-        Stored(1, {number});
-        Launch();
-        ui->OpenLevel(1);
-        Frames(2);
-        level = dynamic_cast<Level*>(ui->GetUI("UILevel" + std::to_string(int(number))));
-        ASSERT_NE(level, nullptr);
-        ASSERT_TRUE(level->Complete());
-    }
-    /// Opens level N from a copy of its shipped layout, or of the layout it includes
-    /// (`layout`), with `from` replaced by `to`.
-    void OpenChanged(double number, const std::string& from, const std::string& to,
-                     std::string layout = "") {
-        const std::string name = "UILevel" + std::to_string(int(number));
-        if (layout.empty()) {
-            layout = "Prefabs/Level/" + name;
-        }
-        std::ifstream in(std::filesystem::path(TW_SOURCE_DIR) / "assets" / (layout + ".json"));
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string json = text.str();
-        const size_t at = json.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        json.replace(at, from.size(), to);
-        Layout(layout, json);
-        Open(number);
-    }
-
-    void Click(const std::string& path, int times = 1) {
-        Element* e = Find(path);
-        ASSERT_NE(e, nullptr) << path;
-        const Vec3 at = e->Position();
-        for (int i = 0; i < times; ++i) {
-            Down({at.x, at.y});
-            Up({at.x, at.y});
-        }
-    }
-    std::string TextOf(const std::string& path) const {
-        Element* e = Find(path);
-        Text* t = e ? e->GetComponent<Text>() : nullptr;
-        return t ? t->GetText() : "<no text at " + path + ">";
-    }
-    int FontSizeOf(const std::string& path) const {
-        Element* e = Find(path);
-        Text* t = e ? e->GetComponent<Text>() : nullptr;
-        return t ? t->fontSize : 0;
-    }
-    bool Active(const std::string& path) const {
-        Element* e = Find(path);
-        return e && e->ActiveSelf();
-    }
     /// Plays frames with the acceleration the desktop window's stand-ins give.
     void DesktopFrames(sdl::StandIns& standIns, int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -188,11 +133,6 @@ protected:
             Accel(0, 0, 0);
         }
         Accel(0, -1, 0);
-    }
-    std::vector<std::string> Reports() const {
-        std::vector<std::string> out = TracedKind("correct");
-        for (const auto& w : TracedKind("wrong")) out.push_back(w);
-        return out;
     }
 };
 

@@ -1,7 +1,7 @@
 // The level toolkit's pieces where their edges matter: a Dragger owned by a
 // level's own component (finger rules, lifting, switching off), everything
 // stopping at the winning move, parts on components (a missing one fails the
-// layout, "./" paths, copies, list counts), the bounded count, the motion
+// layout, "./" paths, copies, list counts), the bounded and the signed count, the motion
 // reader's thresholds and the language caption.
 
 #include <gtest/gtest.h>
@@ -297,6 +297,75 @@ TEST(NumberBoxValues, TheLargestValueComparesAsANumberNotAsText) {
     EXPECT_FALSE(decimal::Less("10", "9"));
     EXPECT_FALSE(decimal::Less("100", "100"));
     EXPECT_TRUE(decimal::Less("99", "100"));
+}
+
+// --- the signed count --------------------------------------------------------------------
+
+/// A box that minus takes below 0; the layout's text is its start.
+class UILevel904 final : public Level {
+public:
+    TW_COMPONENT(UILevel904)
+    NumberBox box{this, "txt", NumberBox::Kind::Signed};
+};
+
+class SignedCount : public LevelTest {
+protected:
+    SignedCount() { RegisterLevelType<UILevel904>("UILevel904"); }
+    NumberBox& Open(const std::string& start) {
+        OpenLevel(904, R"({ "name": "UILevel904", "size": [1080, 1920],
+            "components": [ { "type": "UILevel904" } ],
+            "children": [ { "name": "txt", "size": [420, 140],
+                            "components": [ { "type": "Text", "fontSize": 110, "text": ")" +
+                           start + R"(" } ] } ] })");
+        EXPECT_NE(level, nullptr);
+        return static_cast<UILevel904*>(level)->box;
+    }
+    std::string Shown() const { return Find("txt")->GetComponent<Text>()->GetText(); }
+};
+
+TEST_F(SignedCount, StartsAtTheLayoutsWholeNumberOfEitherSignAndAtZeroOtherwise) {
+    struct Case {
+        const char* layout;
+        const char* start;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"7", "7", false},        {"-7", "-7", false}, {"-007", "-7", false}, {"-0", "0", false},
+        {" -12\t", "-12", false}, {"+3", "3", false},  {"--1", "0", true},    {"-", "0", true},
+        {"1-", "0", true},        {"- 1", "0", true},  {"-+1", "0", true},    {"-1.5", "0", true},
+    };
+    for (const Case& c : cases) {
+        LogLines log;
+        NumberBox& box = Open(c.layout);
+        EXPECT_EQ(box.value(), c.start) << '"' << c.layout << '"';
+        EXPECT_EQ(Shown(), c.start) << '"' << c.layout << '"';
+        EXPECT_EQ(log.With({"not a whole number"}).size(), c.logged ? 1u : 0u) << c.layout;
+        Quit();
+    }
+}
+
+TEST_F(SignedCount, MinusAndPlusCrossZeroWithoutASignedZeroAndCarryAtAnyLength) {
+    NumberBox& box = Open("1");
+    const char* down[] = {"0", "-1", "-2"};
+    for (const char* want : down) {
+        box.Reduce();
+        EXPECT_EQ(box.value(), want);
+    }
+    const char* up[] = {"-1", "0", "1"};
+    for (const char* want : up) {
+        box.Add();
+        EXPECT_EQ(box.value(), want);
+    }
+    Quit();
+    NumberBox& deep = Open("-99999999999999999999");
+    deep.Reduce();
+    EXPECT_EQ(deep.value(), "-100000000000000000000");
+    deep.Add();
+    deep.Add();
+    EXPECT_EQ(deep.value(), "-99999999999999999998");
+    deep.Clear();
+    EXPECT_EQ(deep.value(), "0");
+    EXPECT_EQ(Shown(), "0");
 }
 
 // --- the motion reader -----------------------------------------------------------------
