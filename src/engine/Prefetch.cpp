@@ -33,7 +33,7 @@ void Prefetch::Layout(const std::string& path) {
     Q().layouts.push_back(path);
 }
 
-void Prefetch::Run(double seconds, const std::function<void(const SpriteRef&)>& load) {
+void Prefetch::Run(double seconds, const std::function<bool(const SpriteRef&)>& load) {
     Queue& q = Q();
     if (q.layouts.empty() && q.pictures.empty())
         return;
@@ -41,10 +41,8 @@ void Prefetch::Run(double seconds, const std::function<void(const SpriteRef&)>& 
     const auto until = Clock::now() + std::chrono::duration<double>(seconds);
     do {
         if (!q.pictures.empty()) {
-            SpriteRef sprite = std::move(q.pictures.front());
-            q.pictures.pop_front();
-            if (load)
-                load(sprite);
+            if (!load || load(q.pictures.front()))
+                q.pictures.pop_front();
         } else {
             const std::string path = std::move(q.layouts.front());
             q.layouts.pop_front();

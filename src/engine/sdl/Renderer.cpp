@@ -1,8 +1,6 @@
 #include "engine/sdl/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <png.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -23,6 +21,7 @@
 #include "engine/Text.h"
 #include "engine/sdl/DebugDraw.h"
 #include "engine/sdl/MeshGraphic.h"
+#include "engine/sdl/PictureDecoder.h"
 #include "engine/sdl/Sprites.h"
 
 namespace tw::sdl {
@@ -165,54 +164,37 @@ Polygon ClipToTarget(const Polygon& in, float w, float h) {
 /// Marks (as user data) the textures whose every pixel is opaque.
 char kOpaqueTexture;
 
-/// A picture without a single see-through pixel (a background): drawn at full
-/// alpha it needs no blending, which the software renderer does far faster.
-/// The surface is 32 bits with alpha in the top byte (what DecodePicture makes);
-/// any other format counts as see-through when it has alpha.
-bool FullyOpaque(SDL_Surface* surface) {
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888)
-        return !SDL_ISPIXELFORMAT_ALPHA(surface->format->format);
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                              static_cast<ptrdiff_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            if ((row[x] >> 24) != 0xff)
-                return false;  // most pictures stop at their first corner
-        }
-    }
-    return true;
-}
-
-/// A PNG straight into the renderer's own pixel format (no conversion when it is
-/// uploaded); other pictures through SDL_image. Null with a reason when unreadable.
-SDL_Surface* DecodePicture(const std::string& bytes, std::string* error) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        // Bytes B, G, R, A are the 32-bit value 0xAARRGGBB on a little-endian machine.
-        image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
-                                                              static_cast<int>(image.height), 32,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-        if (surface &&
-            png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
-            return surface;
-        }
-        *error = surface ? image.message : SDL_GetError();
-        SDL_FreeSurface(surface);
-        png_image_free(&image);
-        return nullptr;
-    }
-    png_image_free(&image);
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!surface)
-        *error = IMG_GetError();
-    return surface;
-}
-
 }  // namespace
+
+/// A picture being decoded a slice at a time for the prefetch queue; its rows
+/// go into its texture band by band as they are decoded.
+struct Renderer::PendingPicture {
+    int id = -1;
+    SDL_Texture* texture = nullptr;
+    bool textureFailed = false;
+    PictureDecoder decoder;
+
+    PendingPicture(int pictureId, std::string bytes)
+        : id(pictureId),
+          decoder(std::move(bytes), [this](int y, int rows, const void* pixels, int pitch) {
+              const SDL_Rect band{0, y, decoder.width(), rows};
+              if (texture)
+                  SDL_UpdateTexture(texture, &band, pixels, pitch);
+          }) {}
+    ~PendingPicture() {
+        if (texture)
+            SDL_DestroyTexture(texture);
+    }
+    /// The texture the rows go to, once the size is known; false when it cannot be made.
+    bool MakeTexture(SDL_Renderer* r) {
+        if (!texture && !textureFailed) {
+            texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                        decoder.width(), decoder.height());
+            textureFailed = !texture;
+        }
+        return texture;
+    }
+};
 
 /// Scaled copies of pictures for the software renderer.
 ///
@@ -496,8 +478,9 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     // Only the software renderer scales through temporary pictures.
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
-        std::string(info.name) == "software")
+        std::string(info.name) == "software") {
         scaled_ = std::make_unique<ScaledCopies>();
+    }
     texts_.onFree = [this](SDL_Texture* t) {
         if (scaled_)
             scaled_->Forget(t);
@@ -535,7 +518,8 @@ void Renderer::Draw(Engine& engine, const ScreenMapping& mapping) {
     SDL_RenderClear(renderer_);
     DrawTree(engine.Root(), mapping);
     // What the next screens need, a little each frame (engine/Prefetch.h).
-    Prefetch::Run(prefetchSeconds, [this](const SpriteRef& sprite) { Sprite(sprite); });
+    Prefetch::Run(prefetchSeconds,
+                  [this](const SpriteRef& sprite) { return PrefetchSlice(sprite); });
 }
 
 void Renderer::DrawTree(const Element* root, const ScreenMapping& m) {
@@ -1092,22 +1076,31 @@ Renderer::SpriteTexture* Renderer::SpriteById(int id, const SpriteRef& sprite) {
         slot.lastUsed = frame_;
         return &slot;
     }
+    if (pending_ && pending_->id == id)
+        return FinishPending(sprite);  // wanted before its prefetch is through: the rest now
     const std::string& file = SpriteIdFile(id);
-    SpriteTexture st;
-    st.lastUsed = frame_;
     std::string bytes, error;
     SDL_Surface* surface = nullptr;
     if (!file.empty() && Files::ReadAsset(file, &bytes, &error)) {
         surface = DecodePicture(bytes, &error);
     }
+    SDL_Texture* texture = nullptr;
     bool opaque = false;
     if (surface) {
-        st.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        st.width = surface->w;
-        st.height = surface->h;
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
         opaque = FullyOpaque(surface);
         SDL_FreeSurface(surface);
     }
+    return Install(id, sprite, texture, opaque, error);
+}
+
+Renderer::SpriteTexture* Renderer::Install(int id, const SpriteRef& sprite, SDL_Texture* texture,
+                                           bool opaque, const std::string& error) {
+    SpriteTexture st;
+    st.lastUsed = frame_;
+    st.texture = texture;
+    if (texture)
+        SDL_QueryTexture(texture, nullptr, nullptr, &st.width, &st.height);
     if (!st.texture) {
         spdlog::warn("sprite {} of {} is missing{}; drawing a placeholder",
                      sprite.name.empty() ? "(single)" : sprite.name, sprite.atlas,
@@ -1124,8 +1117,60 @@ Renderer::SpriteTexture* Renderer::SpriteById(int id, const SpriteRef& sprite) {
         // Smooth when a tween scales it; unscaled copies are not filtered anyway.
         SDL_SetTextureScaleMode(st.texture, SDL_ScaleModeLinear);
     }
+    if (static_cast<size_t>(id) >= sprites_.size())
+        sprites_.resize(static_cast<size_t>(id) + 1);
+    SpriteTexture& slot = sprites_[static_cast<size_t>(id)];
     slot = st;
     return &slot;
+}
+
+bool Renderer::PrefetchSlice(const SpriteRef& sprite) {
+    const int id = SpriteId(sprite);
+    if (id < 0)
+        return true;
+    if (static_cast<size_t>(id) < sprites_.size() && sprites_[static_cast<size_t>(id)].texture)
+        return true;
+    if (!pending_ || pending_->id != id) {
+        const std::string& file = SpriteIdFile(id);
+        std::string bytes, error;
+        if (file.empty() || !Files::ReadAsset(file, &bytes, &error)) {
+            SpriteById(id, sprite);  // its placeholder, and the warning once
+            return true;
+        }
+        pending_ = std::make_unique<PendingPicture>(id, std::move(bytes));
+    }
+    // Steps of their own: the header, the texture (a large one takes a while to
+    // clear), then the rows a slice at a time.
+    PendingPicture& p = *pending_;
+    if (p.decoder.sliced() && p.decoder.width() > 0 && !p.texture && !p.textureFailed) {
+        p.MakeTexture(renderer_);
+        return false;
+    }
+    if (!p.decoder.Step(kSlicePixels))
+        return false;
+    FinishPending(sprite);
+    return true;
+}
+
+Renderer::SpriteTexture* Renderer::FinishPending(const SpriteRef& sprite) {
+    std::unique_ptr<PendingPicture> p = std::move(pending_);
+    if (p->decoder.sliced() && !p->decoder.finished() && p->decoder.width() > 0)
+        p->MakeTexture(renderer_);
+    p->decoder.Finish();
+    SDL_Texture* texture = nullptr;
+    if (!p->decoder.ok()) {
+    } else if (!p->decoder.sliced()) {
+        if (SDL_Surface* surface = p->decoder.TakeSurface()) {
+            texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_FreeSurface(surface);
+        }
+    } else if (p->texture) {
+        texture = std::exchange(p->texture, nullptr);
+    }
+    std::string error = p->decoder.error();
+    if (!texture && error.empty())
+        error = SDL_GetError();
+    return Install(p->id, sprite, texture, p->decoder.opaque(), error);
 }
 
 SDL_Texture* Renderer::Placeholder() {

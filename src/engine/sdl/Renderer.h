@@ -126,10 +126,22 @@ private:
     /// The same, found by the handle's id while the reference stays the same.
     SpriteTexture* Sprite(const SpriteRef& sprite, SpriteHandle& handle);
     SpriteTexture* SpriteById(int id, const SpriteRef& sprite);
+    /// Keeps a decoded picture (or, without a texture, its placeholder after a warning).
+    SpriteTexture* Install(int id, const SpriteRef& sprite, SDL_Texture* texture, bool opaque,
+                           const std::string& error);
+    /// One slice of a prefetched picture's decoding; true once it is loaded or known missing.
+    bool PrefetchSlice(const SpriteRef& sprite);
+    /// The pending picture decoded to its end and kept.
+    SpriteTexture* FinishPending(const SpriteRef& sprite);
     SDL_Texture* Placeholder();
     SDL_Texture* RawUpload(Texture2D* tex, const std::shared_ptr<Texture2D>& owner);
     SDL_Texture* Scratch(int slot, int w, int h, bool target);
     void Evict();
+
+    /// Pixels a prefetch slice decodes: about a millisecond of work.
+    static constexpr size_t kSlicePixels = 256 * 1024;
+    struct PendingPicture;
+    std::unique_ptr<PendingPicture> pending_;
 
     SDL_Renderer* renderer_;
     uint8_t clear_[3] = {24, 24, 30};

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Files.h"
 #include "engine/Layout.h"
@@ -39,7 +40,10 @@ protected:
     std::multiset<std::string> RunAll() {
         std::multiset<std::string> loaded;
         for (int i = 0; i < 100 && !Prefetch::Idle(); ++i)
-            Prefetch::Run(0, [&](const SpriteRef& s) { loaded.insert(s.ToString()); });
+            Prefetch::Run(0, [&](const SpriteRef& s) {
+                loaded.insert(s.ToString());
+                return true;
+            });
         return loaded;
     }
 };
@@ -71,6 +75,24 @@ TEST_F(PrefetchTest, ALayoutThatIncludesItselfOrIsMissingEnds) {
     Prefetch::Layout("Prefabs/NotThere");
     EXPECT_EQ(RunAll(), (std::multiset<std::string>{"Atlas/L:x"}));
     EXPECT_TRUE(Prefetch::Idle());
+}
+
+TEST_F(PrefetchTest, APictureTakenInStepsIsAskedForAgainUntilItIsLoaded) {
+    Write("Prefabs/Two", R"({ "format": 1, "root": { "name": "Two",
+        "components": [ { "type": "Image", "sprite": "Image/Big" } ],
+        "children": [ { "name": "B", "components": [ { "type": "Image", "sprite": "Image/Small" } ] } ] } })");
+    Prefetch::Layout("Prefabs/Two");
+    std::vector<std::string> asked;
+    int bigSteps = 0;
+    auto load = [&](const SpriteRef& s) {
+        asked.push_back(s.ToString());
+        return s.ToString() != "Image/Big" || ++bigSteps == 3;  // the big one takes three
+    };
+    Prefetch::Run(0, load);  // the layout
+    EXPECT_TRUE(asked.empty());
+    for (int i = 0; i < 10 && !Prefetch::Idle(); ++i) Prefetch::Run(0, load);
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"Image/Big", "Image/Big", "Image/Big", "Image/Small"}));
 }
 
 }  // namespace
