@@ -388,15 +388,102 @@ struct Renderer::ScaledCopies {
     }
 };
 
+/// Translucent fills for the software renderer.
+///
+/// The software renderer blends a filled rectangle pixel by pixel in a
+/// general loop, three times slower than it blends a picture without alpha
+/// of its own under a constant alpha. So a translucent fill on the screen is
+/// drawn as copies of a kept strip of its colour with that alpha: a backdrop
+/// over the whole screen costs a third. Only on the screen: its alpha is
+/// never read, and the copies leave it opaque where a fill would mix it (an
+/// off-screen mask target keeps plain fills).
+struct Renderer::FillStrips {
+    static constexpr int kRows = 16;
+    static constexpr size_t kColours = 8;
+    struct Strip {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        uint32_t rgb = 0;
+        int64_t lastUsed = -1;
+    };
+    std::array<Strip, kColours> strips{};
+    std::vector<uint32_t> pixels;
+    int64_t frame = 0;
+
+    ~FillStrips() {
+        for (Strip& s : strips) {
+            if (s.texture)
+                SDL_DestroyTexture(s.texture);
+        }
+    }
+
+    /// Fills `area` (whole pixels) of a target of `target` pixels with c; false
+    /// when it cannot (the caller fills plainly).
+    bool Fill(SDL_Renderer* r, SDL_Point target, SDL_Rect area, SDL_Color c) {
+        if (SDL_GetRenderTarget(r) != nullptr)
+            return false;
+        const SDL_Rect screen{0, 0, target.x, target.y};
+        if (!SDL_IntersectRect(&screen, &area, &area))
+            return true;  // nothing of it on the screen
+        Strip* strip = For(r, area.w, c);
+        if (!strip)
+            return false;
+        SDL_SetTextureAlphaMod(strip->texture, c.a);
+        for (int y = 0; y < area.h; y += kRows) {
+            const int rows = std::min(kRows, area.h - y);
+            const SDL_Rect src{0, 0, area.w, rows};
+            const SDL_Rect dst{area.x, area.y + y, area.w, rows};
+            SDL_RenderCopy(r, strip->texture, &src, &dst);
+        }
+        return true;
+    }
+
+    /// The strip of this colour at least `width` wide: kept, or made in a slot
+    /// unused for two frames (so more colours than slots never make strips anew
+    /// each frame); null when there is none.
+    Strip* For(SDL_Renderer* r, int width, SDL_Color c) {
+        const uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+        Strip* pick = nullptr;
+        for (Strip& s : strips) {
+            if (s.texture && s.rgb == rgb) {
+                s.lastUsed = frame;
+                if (s.width >= width)
+                    return &s;
+                pick = &s;  // the same colour, too narrow: made wider
+                break;
+            }
+            if (s.lastUsed < frame - 1 && (!pick || s.lastUsed < pick->lastUsed))
+                pick = &s;
+        }
+        if (!pick)
+            return nullptr;
+        if (pick->texture)
+            SDL_DestroyTexture(pick->texture);
+        *pick = Strip{};
+        pick->texture =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, width, kRows);
+        if (!pick->texture)
+            return nullptr;
+        pixels.assign(static_cast<size_t>(width) * kRows, 0xff000000u | rgb);
+        SDL_UpdateTexture(pick->texture, nullptr, pixels.data(), width * 4);
+        SDL_SetTextureBlendMode(pick->texture, SDL_BLENDMODE_BLEND);
+        pick->width = width;
+        pick->rgb = rgb;
+        pick->lastUsed = frame;
+        return pick;
+    }
+};
+
 namespace {
 
 /// Draws the part src of a texture (texture pixels, top-left origin) over the
 /// local rectangle (x, y, w, h) through m, on a target of `target` pixels.
 /// With `scaled` (the software renderer), a steady scaled copy of a blended or
-/// tinted picture is drawn from its kept scaled copy.
+/// tinted picture is drawn from its kept scaled copy; with `strips`, a
+/// translucent fill of the screen from a kept strip of its colour.
 void DrawQuad(SDL_Renderer* r, Renderer::ScaledCopies* scaled, SDL_Point target, SDL_Texture* tex,
               SDL_FRect src, int texW, int texH, const Affine2& m, float x, float y, float w,
-              float h, SDL_Color c) {
+              float h, SDL_Color c, Renderer::FillStrips* strips = nullptr) {
     if (w == 0 || h == 0 || c.a == 0)
         return;
     if (tex && SDL_GetTextureUserData(tex) == &kOpaqueTexture) {
@@ -461,7 +548,14 @@ void DrawQuad(SDL_Renderer* r, Renderer::ScaledCopies* scaled, SDL_Point target,
                     SDL_RenderCopyF(r, tex, &isrc, &dst);
             }
         } else {
-            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            // Whole pixels, as the software renderer makes of the rectangle.
+            const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                                 std::max(static_cast<int>(dst.w), 1),
+                                 std::max(static_cast<int>(dst.h), 1)};
+            if (c.a < 255 && strips && strips->Fill(r, target, whole, c))
+                return;
+            // An opaque fill is the same pixels without blending, far faster.
+            SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(r, &dst);
         }
@@ -480,6 +574,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
         std::string(info.name) == "software") {
         scaled_ = std::make_unique<ScaledCopies>();
+        fills_ = std::make_unique<FillStrips>();
     }
     texts_.onFree = [this](SDL_Texture* t) {
         if (scaled_)
@@ -490,6 +585,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
 Renderer::~Renderer() {
     texts_.onFree = {};
     scaled_.reset();
+    fills_.reset();
     texts_.Clear();
     for (auto& s : sprites_) {
         if (s.texture && !s.placeholder)
@@ -527,6 +623,8 @@ void Renderer::DrawTree(const Element* root, const ScreenMapping& m) {
     ++frame_;
     if (scaled_)
         scaled_->frame = frame_;
+    if (fills_)
+        fills_->frame = frame_;
     RefreshTextLanguage();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
@@ -668,7 +766,7 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
             SDL_Color col = ToSdl(img->DrawColor(), s.alpha);
             if (img->sprite.Empty()) {
                 DrawQuad(renderer_, scaled_.get(), {s.targetW, s.targetH}, nullptr, {}, 0, 0, m, x,
-                         y, w, h, col);
+                         y, w, h, col, fills_.get());
                 ++stats_.pictures;
                 if (capture && col.a > 0) {
                     const float none[4] = {0, 0, 0, 0};

@@ -100,6 +100,7 @@ public:
     int64_t evictAfterFrames = 600;
 
     struct ScaledCopies;
+    struct FillStrips;
 
 private:
     struct State;
@@ -142,6 +143,7 @@ private:
     static constexpr size_t kSlicePixels = 256 * 1024;
     struct PendingPicture;
     std::unique_ptr<PendingPicture> pending_;
+    std::unique_ptr<FillStrips> fills_;  // the software renderer's
 
     SDL_Renderer* renderer_;
     uint8_t clear_[3] = {24, 24, 30};
