@@ -18,14 +18,6 @@ namespace tw {
 
 namespace {
 
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-
-void EnsureCurl() {
-    static CurlGlobal once;
-}
-
 std::string EncodeForm(const std::vector<std::pair<std::string, std::string>>& form) {
     std::string body;
     for (const auto& [name, value] : form) {
@@ -40,6 +32,13 @@ std::string EncodeForm(const std::vector<std::pair<std::string, std::string>>& f
 }
 
 }  // namespace
+
+void HttpGlobalInit() {
+    struct CurlGlobal {
+        CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    };
+    static CurlGlobal once;  // a second thread waits here until the first is through
+}
 
 std::string UrlWithoutQuery(const std::string& url) {
     size_t cut = url.find_first_of("?#");
@@ -115,7 +114,7 @@ struct HttpTransport::Live {
 };
 
 HttpTransport::HttpTransport() {
-    EnsureCurl();
+    HttpGlobalInit();
     multi_ = curl_multi_init();
 }
 

@@ -39,6 +39,10 @@ struct HttpResult {
     std::map<std::string, std::string> headers;  ///< names in lower case
 };
 
+/// libcurl's global set-up, once per process; safe from any thread (the first
+/// transport does it too).
+void HttpGlobalInit();
+
 /// The path of a URL without scheme, host, query or fragment ("/game/s1/data.html").
 std::string UrlPath(const std::string& url);
 /// The URL without its query or fragment, for log lines.
