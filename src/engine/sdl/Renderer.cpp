@@ -243,7 +243,11 @@ struct Renderer::ScaledCopies {
     /// and tinted with c. False when it could not (the caller draws it plainly).
     bool Draw(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
               SDL_BlendMode mode, SDL_Color c) {
-        SDL_Texture* copy = Get(r, tex, src, dst.w, dst.h);
+        // At its own size (a scale tween passing through 1) it is drawn from a kept
+        // copy of itself made at once: blitted unscaled between scaled blits, the
+        // picture would be mapped anew by SDL, with an allocation, each time.
+        const bool ownSize = dst.w == src.w && dst.h == src.h;
+        SDL_Texture* copy = Get(r, tex, src, dst.w, dst.h, ownSize);
         SDL_Rect part{0, 0, dst.w, dst.h};
         if (!copy) {
             copy = Scratch(r, dst.w, dst.h);
@@ -257,7 +261,10 @@ struct Renderer::ScaledCopies {
         return true;
     }
 
-    SDL_Texture* Get(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+    /// The kept copy of tex's part src at w x h: made once it is steady, or at
+    /// once when `now`; null when there is none (yet).
+    SDL_Texture* Get(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h,
+                     bool now) {
         const Key key{tex, src.x, src.y, src.w, src.h, w, h};
         if (auto it = entries.find(key); it != entries.end()) {
             it->second.lastUsed = frame;
@@ -282,7 +289,7 @@ struct Renderer::ScaledCopies {
             recentNext = (recentNext + 1) % recent.size();
         }
         const int64_t size = static_cast<int64_t>(w) * h;
-        if (!steady || pixels + size > kMaxPixels)
+        if (!(steady || now) || pixels + size > kMaxPixels)
             return nullptr;
         SDL_Texture* copy = Make(r, tex, src, w, h);
         if (!copy)

@@ -34,13 +34,6 @@ TEST_P(SteadyFrames, ALevelAtRestAllocatesNothingPerFrame) {
     options.drawDebug = false;
     LevelRun run = PlayLevel(GetParam(), options);
     ASSERT_TRUE(run.opened) << run.error;
-    // Level 7's cards breathe in scale every frame, so their pictures are scaled
-    // anew each frame through the kept scratch texture; SDL's software blitter
-    // then books one small blit-map node about once a second. Held to that.
-    if (GetParam().number == 7) {
-        EXPECT_LE(run.allocationsPerSteadyFrame, 1.0 / 60);
-        return;
-    }
     EXPECT_EQ(run.allocationsPerSteadyFrame, 0);
 }
 
