@@ -80,7 +80,10 @@ struct LevelRun {
 };
 
 struct RunOptions {
-    int restFrames = 60;    ///< frames the level rests before the counted ones
+    /// Frames the level rests before the counted ones: five seconds, so that the
+    /// opening tweens have ended and looping ones have gone through their sizes
+    /// (and made the copies they keep) at least once.
+    int restFrames = 300;
     int countedRest = 60;   ///< resting frames whose allocations are counted
     int afterSolve = 540;   ///< at most this many frames after the solution (9 s)
     bool drawDebug = true;  ///< run the debug drawing pass too, as the window does

@@ -244,12 +244,15 @@ struct Renderer::ScaledCopies {
     bool Draw(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
               SDL_BlendMode mode, SDL_Color c) {
         // At its own size (a scale tween passing through 1) it is drawn from a kept
-        // copy of itself made at once: blitted unscaled between scaled blits, the
-        // picture would be mapped anew by SDL, with an allocation, each time.
+        // copy of itself: blitted unscaled between scaled blits, the picture would be
+        // mapped anew by SDL, with an allocation, each time. That copy is made as
+        // soon as the picture goes through the scratch texture (its scale is
+        // changing), not in the middle of the tween.
         const bool ownSize = dst.w == src.w && dst.h == src.h;
         SDL_Texture* copy = Get(r, tex, src, dst.w, dst.h, ownSize);
         SDL_Rect part{0, 0, dst.w, dst.h};
         if (!copy) {
+            Get(r, tex, src, src.w, src.h, true);
             copy = Scratch(r, dst.w, dst.h);
             if (!copy || !Scale(r, tex, src, copy, &part))
                 return false;
