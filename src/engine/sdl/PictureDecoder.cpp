@@ -187,7 +187,7 @@ bool PictureDecoder::Step(size_t pixels) {
         return true;
     }
     // Small pieces, so that a slice ends soon after its pixels are done.
-    constexpr size_t kPiece = 512;
+    constexpr size_t kPiece = 64;
     const bool hadHeader = width_ > 0;
     const int rowsBefore = rows_;
     do {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -622,10 +623,15 @@ void Renderer::Draw(Engine& engine, const ScreenMapping& mapping) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clear_[0], clear_[1], clear_[2], 255);
     SDL_RenderClear(renderer_);
+    const auto start = std::chrono::steady_clock::now();
     DrawTree(engine.Root(), mapping);
-    // What the next screens need, a little each frame (engine/Prefetch.h).
-    Prefetch::Run(prefetchSeconds,
-                  [this](const SpriteRef& sprite) { return PrefetchSlice(sprite); });
+    // What the next screens need, a little each frame (engine/Prefetch.h), in
+    // what the drawing left of the frame's share.
+    const double drawn =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Prefetch::Run(
+        std::clamp(prefetchFrameSeconds - drawn, 0.0, prefetchSeconds),
+        [this](const SpriteRef& sprite, bool first) { return PrefetchSlice(sprite, first); });
 }
 
 void Renderer::DrawTree(const Element* root, const ScreenMapping& m) {
@@ -1232,32 +1238,36 @@ Renderer::SpriteTexture* Renderer::Install(int id, const SpriteRef& sprite, SDL_
     return &slot;
 }
 
-bool Renderer::PrefetchSlice(const SpriteRef& sprite) {
+Prefetch::Step Renderer::PrefetchSlice(const SpriteRef& sprite, bool first) {
     const int id = SpriteId(sprite);
     if (id < 0)
-        return true;
+        return Prefetch::Step::Loaded;
     if (static_cast<size_t>(id) < sprites_.size() && sprites_[static_cast<size_t>(id)].texture)
-        return true;
+        return Prefetch::Step::Loaded;
     if (!pending_ || pending_->id != id) {
         const std::string& file = SpriteIdFile(id);
         std::string bytes, error;
         if (file.empty() || !Files::ReadAsset(file, &bytes, &error)) {
             SpriteById(id, sprite);  // its placeholder, and the warning once
-            return true;
+            return Prefetch::Step::Loaded;
         }
         pending_ = std::make_unique<PendingPicture>(id, std::move(bytes));
     }
-    // Steps of their own: the header, the texture (a large one takes a while to
-    // clear), then the rows a slice at a time.
+    // Steps of their own: the header, the texture, then the rows a slice at a
+    // time. A large texture takes milliseconds to clear, so it is made only as
+    // the first step of a frame's run, never on top of other steps.
     PendingPicture& p = *pending_;
     if (p.decoder.sliced() && p.decoder.width() > 0 && !p.texture && !p.textureFailed) {
+        const int64_t pixels = static_cast<int64_t>(p.decoder.width()) * p.decoder.height();
+        if (!first && pixels > static_cast<int64_t>(kSlicePixels))
+            return Prefetch::Step::NextFrame;
         p.MakeTexture(renderer_);
-        return false;
+        return Prefetch::Step::More;
     }
     if (!p.decoder.Step(kSlicePixels))
-        return false;
+        return Prefetch::Step::More;
     FinishPending(sprite);
-    return true;
+    return Prefetch::Step::Loaded;
 }
 
 Renderer::SpriteTexture* Renderer::FinishPending(const SpriteRef& sprite) {

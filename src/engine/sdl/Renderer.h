@@ -23,6 +23,7 @@
 
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/Prefetch.h"
 #include "engine/sdl/Fonts.h"
 
 struct SDL_Renderer;
@@ -94,8 +95,11 @@ public:
     std::vector<DrawnQuad>* capture = nullptr;
     /// Masks combine on the CPU even where the GPU could blend them (tests).
     bool forceCpuMasks = false;
-    /// Time Draw gives queued prefetching (engine/Prefetch.h) after each frame.
+    /// Time Draw gives queued prefetching (engine/Prefetch.h) after each frame:
+    /// what the frame's drawing leaves of `prefetchFrameSeconds`, at most
+    /// `prefetchSeconds` (and always one step), so a heavy frame is not made heavier.
     double prefetchSeconds = 0.003;
+    double prefetchFrameSeconds = 0.006;
     /// Frees pictures and strings not drawn for this many frames (default 600).
     int64_t evictAfterFrames = 600;
 
@@ -130,8 +134,8 @@ private:
     /// Keeps a decoded picture (or, without a texture, its placeholder after a warning).
     SpriteTexture* Install(int id, const SpriteRef& sprite, SDL_Texture* texture, bool opaque,
                            const std::string& error);
-    /// One slice of a prefetched picture's decoding; true once it is loaded or known missing.
-    bool PrefetchSlice(const SpriteRef& sprite);
+    /// One step of a prefetched picture's loading (see Prefetch::Loader).
+    Prefetch::Step PrefetchSlice(const SpriteRef& sprite, bool first);
     /// The pending picture decoded to its end and kept.
     SpriteTexture* FinishPending(const SpriteRef& sprite);
     SDL_Texture* Placeholder();
@@ -139,8 +143,8 @@ private:
     SDL_Texture* Scratch(int slot, int w, int h, bool target);
     void Evict();
 
-    /// Pixels a prefetch slice decodes: about a millisecond of work.
-    static constexpr size_t kSlicePixels = 256 * 1024;
+    /// Pixels a prefetch slice decodes: under a millisecond of work.
+    static constexpr size_t kSlicePixels = 128 * 1024;
     struct PendingPicture;
     std::unique_ptr<PendingPicture> pending_;
     std::unique_ptr<FillStrips> fills_;  // the software renderer's

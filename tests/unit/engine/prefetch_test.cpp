@@ -40,9 +40,9 @@ protected:
     std::multiset<std::string> RunAll() {
         std::multiset<std::string> loaded;
         for (int i = 0; i < 100 && !Prefetch::Idle(); ++i)
-            Prefetch::Run(0, [&](const SpriteRef& s) {
+            Prefetch::Run(0, [&](const SpriteRef& s, bool) {
                 loaded.insert(s.ToString());
-                return true;
+                return Prefetch::Step::Loaded;
             });
         return loaded;
     }
@@ -77,22 +77,29 @@ TEST_F(PrefetchTest, ALayoutThatIncludesItselfOrIsMissingEnds) {
     EXPECT_TRUE(Prefetch::Idle());
 }
 
-TEST_F(PrefetchTest, APictureTakenInStepsIsAskedForAgainUntilItIsLoaded) {
+TEST_F(PrefetchTest, APictureTakenInStepsIsAskedForAgainAndALongStepWaitsForTheNextRun) {
     Write("Prefabs/Two", R"({ "format": 1, "root": { "name": "Two",
         "components": [ { "type": "Image", "sprite": "Image/Big" } ],
         "children": [ { "name": "B", "components": [ { "type": "Image", "sprite": "Image/Small" } ] } ] } })");
     Prefetch::Layout("Prefabs/Two");
+    // The big picture takes three steps, the second of them long: it goes first in a run.
     std::vector<std::string> asked;
     int bigSteps = 0;
-    auto load = [&](const SpriteRef& s) {
-        asked.push_back(s.ToString());
-        return s.ToString() != "Image/Big" || ++bigSteps == 3;  // the big one takes three
+    auto load = [&](const SpriteRef& s, bool first) {
+        asked.push_back(s.ToString() + (first ? " first" : ""));
+        if (s.ToString() != "Image/Big")
+            return Prefetch::Step::Loaded;
+        if (bigSteps == 1 && !first)
+            return Prefetch::Step::NextFrame;
+        return ++bigSteps == 3 ? Prefetch::Step::Loaded : Prefetch::Step::More;
     };
-    Prefetch::Run(0, load);  // the layout
-    EXPECT_TRUE(asked.empty());
-    for (int i = 0; i < 10 && !Prefetch::Idle(); ++i) Prefetch::Run(0, load);
-    EXPECT_EQ(asked,
-              (std::vector<std::string>{"Image/Big", "Image/Big", "Image/Big", "Image/Small"}));
+    Prefetch::Run(10, load);  // the layout, the big one's first step, then its long one waits
+    EXPECT_EQ(asked, (std::vector<std::string>{"Image/Big", "Image/Big"}));
+    EXPECT_FALSE(Prefetch::Idle());
+    Prefetch::Run(10, load);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Image/Big", "Image/Big", "Image/Big first",
+                                               "Image/Big", "Image/Small"}));
+    EXPECT_TRUE(Prefetch::Idle());
 }
 
 }  // namespace
