@@ -119,6 +119,21 @@ HttpTransport::HttpTransport() {
     multi_ = curl_multi_init();
 }
 
+namespace {
+std::string& TrustedAuthorities() {
+    static std::string pem;
+    return pem;
+}
+}  // namespace
+
+void HttpTransport::SetCertificateAuthorities(std::string pem) {
+    TrustedAuthorities() = std::move(pem);
+}
+
+const std::string& HttpTransport::CertificateAuthorities() {
+    return TrustedAuthorities();
+}
+
 HttpTransport::~HttpTransport() {
     for (auto& [id, live] : live_) {
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), live->easy);
@@ -148,6 +163,10 @@ HttpTransport::Id HttpTransport::Start(HttpRequest request, Done done) {
     // Certificates and host names are always checked; nothing turns this off.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const std::string& authorities = CertificateAuthorities(); !authorities.empty()) {
+        curl_blob blob{const_cast<char*>(authorities.data()), authorities.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Live::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, live.get());

@@ -65,6 +65,13 @@ public:
     /// Blocks up to `ms` for socket activity (tests and tools; the game never waits).
     void Wait(int ms);
 
+    /// The certificate authorities (PEM) that HTTPS requests started from now on
+    /// trust instead of the system's store; empty gives the system's store back. The
+    /// phone hands over the bundle packed with the app, because its own store is
+    /// not in a form the TLS library reads. Set it before any request starts.
+    static void SetCertificateAuthorities(std::string pem);
+    static const std::string& CertificateAuthorities();
+
     size_t InFlight() const { return live_.size(); }
     bool Running(Id id) const { return live_.count(id) != 0; }
     /// Takes the body bytes that arrived so far (streamed downloads).
