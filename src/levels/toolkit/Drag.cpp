@@ -21,6 +21,12 @@ Vec3 FollowPosition(DragStyle style, Vec3 pointer) {
     return pointer;
 }
 
+struct DragGroup::Hold {
+    /// The drag that took the group's finger last; it holds the group while its finger
+    /// is down and it is live.
+    std::weak_ptr<Dragger::State> holder;
+};
+
 struct Dragger::State : std::enable_shared_from_this<State> {
     ComponentRef<Component> owner;
     ElementRef element;
@@ -38,6 +44,7 @@ struct Dragger::State : std::enable_shared_from_this<State> {
     ElementRef homeParent;
     int finger = -1;
     ComponentRef<Level> level;
+    std::shared_ptr<DragGroup::Hold> group;
 
     Level* TheLevel() {
         if (Level* l = level.get()) {
@@ -79,12 +86,25 @@ struct Dragger::State : std::enable_shared_from_this<State> {
         return e;
     }
 
+    /// Another drag of the group is held: this one takes no press.
+    bool GroupBusy() const {
+        if (!group) {
+            return false;
+        }
+        const std::shared_ptr<State> holder = group->holder.lock();
+        return holder && holder.get() != this && holder->finger >= 0 && holder->enabled &&
+               holder->Live();
+    }
+
     void Press(PointerEventData& data) {
         // One finger holds the element; another finger's press waits for its release.
-        if (finger >= 0 || !enabled || !Live() || (Won() && !followsAfterWin)) {
+        if (finger >= 0 || !enabled || !Live() || (Won() && !followsAfterWin) || GroupBusy()) {
             return;
         }
         finger = data.pointerId;
+        if (group) {
+            group->holder = shared_from_this();
+        }
         homeParent = element->Parent();
         if (!keepStart) {
             start = element->Position();
@@ -223,6 +243,20 @@ Dragger& Dragger::HomeAfterWin() {
     }
     return *this;
 }
+Dragger& Dragger::InGroup(const DragGroup& group) {
+    if (s_) {
+        s_->group = group.hold_;
+    }
+    return *this;
+}
+
+DragGroup::DragGroup() : hold_(std::make_shared<Hold>()) {}
+
+bool DragGroup::held() const {
+    const std::shared_ptr<Dragger::State> holder = hold_->holder.lock();
+    return holder && holder->finger >= 0 && holder->enabled && holder->Live();
+}
+
 Dragger& Dragger::Lift(Element* above) {
     if (s_) {
         s_->lift = above;
