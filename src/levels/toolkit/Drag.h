@@ -10,7 +10,9 @@
 //
 // Guarantees, written here once for every level and piece:
 //   - one finger at a time: while one finger holds the element, the presses,
-//     moves and releases of other fingers change nothing;
+//     moves and releases of other fingers change nothing; a hold whose release
+//     never came (the element was hidden under the finger) ends when that
+//     finger presses again;
 //   - once the level is won (Level::Solve, or Level::StopDrags for a win that
 //     plays before it reports) no handler runs again and a held element stops
 //     where it is; StopDrags sends it home at once, HomeAfterWin when its finger
@@ -23,8 +25,9 @@
 //     whether or not a handle is kept;
 //   - drags put in one DragGroup take one finger between them: while one is held,
 //     a press on any other is nothing (nor its moves and release), so a board of
-//     pictures starts one stroke at a time; a holder that is gone, switched off
-//     or whose element was destroyed holds the group no longer.
+//     pictures starts one stroke at a time; a holder that is gone, switched off,
+//     whose element was destroyed or whose finger is no longer down on it holds
+//     the group no longer.
 //
 //   Drag(imgBottle.element(), DragStyle::Exact)            // in a level's Wire()
 //       .OnDrop([this](const DragEvent& drop) {

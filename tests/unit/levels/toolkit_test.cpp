@@ -232,13 +232,26 @@ TEST_F(Toolkit, DragsOfOneGroupTakeOneFingerBetweenThem) {
     EXPECT_EQ(board->presses[1], 1);
     EXPECT_EQ(board->drops[1], 1);
 
-    // A holder whose element is destroyed while held holds the group no longer.
+    // A holder hidden under its finger never hears the release: it holds the group no
+    // longer once that finger is up, and its own next press is taken.
     Down({-300, 0}, 0);
-    Element::Destroy(Find("Content/a"));
-    Frames(1);
+    Find("Content/a")->SetActive(false);
+    Up({-300, 0}, 0);
+    Find("Content/a")->SetActive(true);
     EXPECT_FALSE(board->board.held());
     DragTo({300, 200}, {300, 0});
     EXPECT_EQ(board->presses[1], 2);
+    Down({-300, 0}, 0);
+    Up({-300, 0}, 0);
+    EXPECT_EQ(board->presses[0], 3) << "the lost release holds the stone no longer";
+
+    // A holder whose element is destroyed while held holds the group no longer.
+    Down({-300, 0}, 1);
+    Element::Destroy(Find("Content/a"));
+    Frames(1);
+    EXPECT_FALSE(board->board.held());
+    DragTo({300, 0}, {300, 200});
+    EXPECT_EQ(board->presses[1], 3);
 }
 
 TEST_F(Toolkit, ComponentPartsBindFromTheLayoutRootOrTheirOwnElementAndCopiesRebind) {
