@@ -122,15 +122,6 @@ void ConnectLevel::HideTips() {
 // --- the player's lines --------------------------------------------------------------------
 
 void ConnectLevel::OnPointDown(const DragEvent& e) {
-    // A line whose release never came (the screen was hidden under the finger) goes first.
-    if (temp_imgLine && !isStopDrag) {
-        Element::Destroy(temp_imgLine.get());
-        temp_imgLine = nullptr;
-        if (curClickItemIndex >= 0 && curClickItemIndex < Pictures() &&
-            !HasAnyLink(curClickItemIndex)) {
-            ShowFrame(curClickItemIndex, false);
-        }
-    }
     temp_imgLine = nullptr;
     isStopDrag = false;
     curClickItemIndex = -1;
@@ -313,6 +304,13 @@ bool ConnectLevel::IsAnswer() const {
 }
 
 void ConnectLevel::ClearBoard() {
+    // An open stroke too (its release never reached the board while it was hidden).
+    if (temp_imgLine) {
+        Element::Destroy(temp_imgLine.get());
+    }
+    temp_imgLine = nullptr;
+    isStopDrag = false;
+    curClickItemIndex = -1;
     for (LinkSet& links : sets) {
         for (auto& [picture, line] : links.dic_Line) {
             if (line) {

@@ -11,7 +11,8 @@
 //
 // The board's states: idle; drawing (a press made temp_imgLine, which follows
 // the finger); snapped (isStopDrag: the line reached a picture it could link
-// and is fixed until the finger lifts); idle again on release. A picture's
+// and is fixed until the finger lifts); idle again on release. Each opening of
+// the screen starts from an empty board. A picture's
 // highlight frame shows exactly while it has a link or a line is being drawn
 // from it. One finger draws at a time: the pictures' drags are one DragGroup.
 //
@@ -132,7 +133,7 @@ private:
     void RemoveLink(int32_t set, int32_t picture);
     void Link(int32_t set, int32_t a, int32_t b, Element* line);
     bool IsAnswer() const;
-    /// Every line gone, every frame hidden, every map empty.
+    /// Every line gone (an open stroke's too), every frame hidden, every map empty.
     void ClearBoard();
     void HideTips();
 
