@@ -182,6 +182,78 @@ TEST_F(Toolkit, ADragItemHeldAtTheWinStopsAndGoesHomeWhenLetGo) {
     EXPECT_EQ(screen->itemDrops, 0) << "no drop is judged after the win";
 }
 
+/// Two stones of one board in one drag group, each counting what its drag heard.
+class UILevel904 final : public Level {
+public:
+    TW_COMPONENT(UILevel904)
+    Part<Element> a{this, "Content/a"};
+    Part<Element> b{this, "Content/b"};
+    DragGroup board;
+    int presses[2] = {0, 0};
+    int drops[2] = {0, 0};
+
+    void Wire() override {
+        int i = 0;
+        for (Element* stone : {a.element(), b.element()}) {
+            Drag(stone, DragStyle::Exact)
+                .InGroup(board)
+                .OnPress([this, i](const DragEvent&) { ++presses[i]; })
+                .OnDrop([this, i](const DragEvent&) { ++drops[i]; });
+            ++i;
+        }
+    }
+};
+
+TEST_F(Toolkit, DragsOfOneGroupTakeOneFingerBetweenThem) {
+    RegisterLevelType<UILevel904>("UILevel904");
+    OpenLevel(904, R"({ "name": "UILevel904", "size": [1080, 1920],
+        "components": [ { "type": "UILevel904" } ],
+        "children": [ { "name": "Content", "size": [1080, 1920], "children": [
+            { "name": "a", "pos": [-300, 0], "size": [100, 100], "components": [ { "type": "Image" } ] },
+            { "name": "b", "pos": [300, 0], "size": [100, 100], "components": [ { "type": "Image" } ] }
+        ] } ] })");
+    auto* board = dynamic_cast<UILevel904*>(level);
+    ASSERT_NE(board, nullptr);
+    Element* b = Find("Content/b");
+
+    Down({-300, 0}, 0);
+    EXPECT_TRUE(board->board.held());
+    Down({300, 0}, 1);  // the other stone, while the first is held
+    Move({300, 300}, 1);
+    Up({300, 300}, 1);
+    EXPECT_EQ(board->presses[1], 0);
+    EXPECT_EQ(board->drops[1], 0);
+    EXPECT_EQ(b->Position(), Vec3(300, 0, 0)) << "the second finger moved nothing";
+    Up({-300, 0}, 0);
+    EXPECT_FALSE(board->board.held());
+    EXPECT_EQ(board->drops[0], 1);
+
+    DragTo({300, 0}, {300, 200});  // free again: the second stone takes a finger
+    EXPECT_EQ(board->presses[1], 1);
+    EXPECT_EQ(board->drops[1], 1);
+
+    // A holder hidden under its finger never hears the release: it holds the group no
+    // longer once that finger is up, and its own next press is taken.
+    Down({-300, 0}, 0);
+    Find("Content/a")->SetActive(false);
+    Up({-300, 0}, 0);
+    Find("Content/a")->SetActive(true);
+    EXPECT_FALSE(board->board.held());
+    DragTo({300, 200}, {300, 0});
+    EXPECT_EQ(board->presses[1], 2);
+    Down({-300, 0}, 0);
+    Up({-300, 0}, 0);
+    EXPECT_EQ(board->presses[0], 3) << "the lost release holds the stone no longer";
+
+    // A holder whose element is destroyed while held holds the group no longer.
+    Down({-300, 0}, 1);
+    Element::Destroy(Find("Content/a"));
+    Frames(1);
+    EXPECT_FALSE(board->board.held());
+    DragTo({300, 0}, {300, 200});
+    EXPECT_EQ(board->presses[1], 3);
+}
+
 TEST_F(Toolkit, ComponentPartsBindFromTheLayoutRootOrTheirOwnElementAndCopiesRebind) {
     Open();
     EXPECT_EQ(piece->target.element(), Find("Content/trsTarget"));
