@@ -374,23 +374,23 @@ TEST(NumberBoxValues, TheLargestValueComparesAsANumberNotAsText) {
 // --- the signed count --------------------------------------------------------------------
 
 /// A box that minus takes below 0; the layout's text is its start.
-class UILevel904 final : public Level {
+class UILevel905 final : public Level {
 public:
-    TW_COMPONENT(UILevel904)
+    TW_COMPONENT(UILevel905)
     NumberBox box{this, "txt", NumberBox::Kind::Signed};
 };
 
 class SignedCount : public LevelTest {
 protected:
-    SignedCount() { RegisterLevelType<UILevel904>("UILevel904"); }
+    SignedCount() { RegisterLevelType<UILevel905>("UILevel905"); }
     NumberBox& Open(const std::string& start) {
-        OpenLevel(904, R"({ "name": "UILevel904", "size": [1080, 1920],
-            "components": [ { "type": "UILevel904" } ],
+        OpenLevel(905, R"({ "name": "UILevel905", "size": [1080, 1920],
+            "components": [ { "type": "UILevel905" } ],
             "children": [ { "name": "txt", "size": [420, 140],
                             "components": [ { "type": "Text", "fontSize": 110, "text": ")" +
                            start + R"(" } ] } ] })");
         EXPECT_NE(level, nullptr);
-        return static_cast<UILevel904*>(level)->box;
+        return static_cast<UILevel905*>(level)->box;
     }
     std::string Shown() const { return Find("txt")->GetComponent<Text>()->GetText(); }
 };
