@@ -15,8 +15,8 @@
 //     finger presses again;
 //   - once the level is won (Level::Solve, or Level::StopDrags for a win that
 //     plays before it reports) no handler runs again and a held element stops
-//     where it is; StopDrags sends it home at once, HomeAfterWin when its finger
-//     lifts;
+//     where it is; StopDrags sends it home at once (unless told to leave it
+//     put), HomeAfterWin when its finger lifts;
 //   - any component can own one (the level, a piece's own rules, a drag item):
 //     it finds the level it is in itself, its subscriptions belong to its owner
 //     (Component::Listen on the element's EventTrigger), and nothing runs once

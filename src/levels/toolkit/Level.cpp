@@ -76,12 +76,12 @@ void Level::Adopt(std::shared_ptr<Dragger::State> drag) {
     all_.push_back(std::move(drag));
 }
 
-void Level::StopDrags() {
+void Level::StopDrags(Held held) {
     MarkWon();
     for (const auto& weak : all_) {
         if (auto state = weak.lock()) {
             Dragger drag(state);
-            if (drag.held()) {
+            if (held == Held::GoHome && drag.held()) {
                 drag.ReturnHome();
             }
             drag.SetEnabled(false);

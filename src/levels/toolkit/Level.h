@@ -89,10 +89,16 @@ public:
     /// Makes e draggable in `style` for the level (Dragger(this, e, style)); the returned
     /// handle lives as long as the level. A drag stops reacting once the level is won.
     Dragger& Drag(Element* e, DragStyle style);
+    /// What StopDrags does with an element a finger still holds.
+    enum class Held {
+        GoHome,   ///< it goes home at once
+        StayPut,  ///< it stops where it is (a drag that goes home after the win still does so
+                  ///< when its finger lifts): a win that plays with it where the finger left it
+    };
     /// The winning move of a level whose win plays before it reports (Solve comes later):
-    /// every drag of the level, its pieces' included, ends (one still held goes home) and
-    /// the level is won from now on.
-    void StopDrags();
+    /// every drag of the level, its pieces' included, ends (one still held goes home, or
+    /// stays put) and the level is won from now on.
+    void StopDrags(Held held = Held::GoHome);
     /// Used by Dragger: a drag of an element in this level joins the level's drags.
     void Adopt(std::shared_ptr<Dragger::State> drag);
 

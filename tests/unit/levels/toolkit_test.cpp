@@ -19,6 +19,7 @@
 #include "engine/Layout.h"
 #include "engine/Text.h"
 #include "level_fixture.h"
+#include "levels/toolkit/AnimatorPart.h"
 #include "levels/toolkit/AnswerLevel.h"
 #include "levels/toolkit/Drag.h"
 #include "levels/toolkit/ItemDrags.h"
@@ -65,9 +66,15 @@ public:
 
     void Wire() override {
         Drag(chip.element(), DragStyle::Exact).OnDrop([this](const DragEvent&) { StopDrags(); });
+        Drag(Find("Content/stay"), DragStyle::Exact).OnDrop([this](const DragEvent&) {
+            StopDrags(Held::StayPut);
+        });
         item->SetData(1, nullptr, [this](int32_t, Vec3) { ++itemDrops; });
     }
     int itemDrops = 0;
+
+private:
+    Element* Find(const char* path) const { return element()->Find(path); }
 };
 
 constexpr const char* kToolkitLevel = R"({ "name": "UILevel902", "size": [1080, 1920],
@@ -77,6 +84,8 @@ constexpr const char* kToolkitLevel = R"({ "name": "UILevel902", "size": [1080, 
           "components": [ { "type": "Image" }, { "type": "TestPiece" } ],
           "children": [ { "name": "label", "components": [ { "type": "Text" } ] } ] },
         { "name": "chip", "pos": [-300, -200], "size": [100, 100],
+          "components": [ { "type": "Image" } ] },
+        { "name": "stay", "pos": [-300, 200], "size": [100, 100],
           "components": [ { "type": "Image" } ] },
         { "name": "item", "pos": [300, -200], "size": [100, 100],
           "components": [ { "type": "Image" }, { "type": "ItemDrags" } ] },
@@ -164,6 +173,30 @@ TEST_F(Toolkit, StopDragsIsTheWinningMoveForEveryDragOfTheLevelItsPiecesIncluded
     EXPECT_TRUE(TracedKind("wrong").empty());
     EXPECT_TRUE(TracedKind("correct").empty());
     EXPECT_EQ(piece->presses, 1) << "a press after the winning move was taken";
+}
+
+TEST_F(Toolkit, StopDragsCanLeaveWhatAFingerHoldsWhereItIs) {
+    Open();
+    Element* e = piece->element();
+    Element* item = Find("Content/item");
+    Down({0, -400}, 1);  // another finger holds the piece
+    Move({200, -300}, 1);
+    Down({300, -200}, 2);  // and a third the drag item
+    Move({300, -100}, 2);
+    Move({350, 0}, 2);
+    const Vec3 held = item->Position();
+    DragTo({-300, 200}, {-300, 300});  // this drop ends play, leaving held things put
+    EXPECT_TRUE(level->Won());
+    EXPECT_EQ(e->Position(), Vec3(200, -200, 0)) << "the held piece stayed where it was";
+    Move({400, 400}, 1);
+    Up({400, 400}, 1);
+    EXPECT_EQ(e->Position(), Vec3(200, -200, 0)) << "and follows no finger any more";
+    EXPECT_EQ(e->Parent()->Name(), "Content") << "a lifted piece is put down all the same";
+    EXPECT_EQ(item->Position(), held);
+    Up({0, 400}, 2);
+    EXPECT_EQ(item->Position(), Vec3(300, -200, 0)) << "a drag item still goes home when let go";
+    EXPECT_TRUE(TracedKind("wrong").empty());
+    EXPECT_EQ(screen->itemDrops, 0);
 }
 
 TEST_F(Toolkit, ADragItemHeldAtTheWinStopsAndGoesHomeWhenLetGo) {
@@ -298,6 +331,76 @@ TEST_F(Toolkit, ACaptionShowsItsLanguageTextHiddenOrNotAndFollowsTheLanguage) {
     record().curLanguage = Language::CN;
     EventManager::DispatchEvent(EventName::OnLanguageChange);
     EXPECT_EQ(caption->GetText(), "\xe7\xa1\xae\xe5\xae\x9a");
+}
+
+// --- an animation the level waits for ---------------------------------------------------
+
+/// A level that waits for its cat's animation to end with "EndOfGuessing".
+class UILevel904 final : public Level {
+public:
+    TW_COMPONENT(UILevel904)
+    AnimatorPart aniFire{this, "Content/cat", "EndOfGuessing"};
+};
+
+/// The level with the cat's components written in.
+std::string CatLevel(const std::string& catComponents) {
+    return R"({ "name": "UILevel904", "size": [1080, 1920],
+        "components": [ { "type": "UILevel904" } ],
+        "children": [ { "name": "Content", "size": [1080, 1920], "children": [
+            { "name": "cat", "size": [100, 100], "components": [ { "type": "Image" }, )" +
+           catComponents + " ] } ] } ] }";
+}
+
+class EndingAnimation : public LevelTest {
+protected:
+    EndingAnimation() { RegisterLevelType<UILevel904>("UILevel904"); }
+};
+
+TEST_F(EndingAnimation, OnlyAnAnimationThatEndsByCallingTheHookLetsTheLevelLoad) {
+    const std::string hook = R"({ "type": "AnimatorEvent" })";
+    const auto animator = [](const std::string& fields) {
+        return R"({ "type": "Animator", "enabled": false, )" + fields + " }";
+    };
+    const std::string endsWithIt = R"("states": [ { "name": "Fire", "steps": [
+        { "t": 0, "sprite": "Atlas/Demo:cow" }, { "t": 1, "event": "EndOfGuessing" } ] } ])";
+    struct Case {
+        const char* what;
+        std::string components;
+        const char* reason;  // null: the level loads
+    };
+    const Case cases[] = {
+        {"the state ends with the hook",
+         animator(R"("defaultState": "Fire", )" + endsWithIt) + ", " + hook, nullptr},
+        {"nothing plays when it is switched on", animator(endsWithIt) + ", " + hook,
+         "its Animator has no default state to play when switched on"},
+        {"the default state is not there",
+         animator(R"("defaultState": "Burn", )" + endsWithIt) + ", " + hook,
+         "its Animator has no state 'Burn'"},
+        {"the hook comes before the end",
+         animator(R"("defaultState": "Fire", "states": [ { "name": "Fire", "steps": [
+             { "t": 0.5, "event": "EndOfGuessing" }, { "t": 1, "sprite": "Atlas/Demo:cow" } ] } ])") +
+             ", " + hook,
+         "its Animator's state 'Fire' does not call 'EndOfGuessing' at its end"},
+        {"another event ends it",
+         animator(R"("defaultState": "Fire", "states": [ { "name": "Fire", "steps": [
+             { "t": 1, "event": "Purr" } ] } ])") +
+             ", " + hook,
+         "its Animator's state 'Fire' does not call 'EndOfGuessing' at its end"},
+        {"nothing takes the hook", animator(R"("defaultState": "Fire", )" + endsWithIt),
+         "nothing on it takes the Animator's 'EndOfGuessing'"},
+    };
+    for (const Case& c : cases) {
+        LogLines log;
+        OpenLevel(904, CatLevel(c.components));
+        if (!c.reason) {
+            EXPECT_NE(level, nullptr) << c.what;
+            continue;
+        }
+        EXPECT_EQ(level, nullptr) << c.what << ": the placeholder opens instead";
+        EXPECT_EQ(log.With({"Prefabs/Level/UILevel904", "Content/cat", c.reason}).size(), 1u)
+            << c.what;
+        Quit();
+    }
 }
 
 // --- the bounded count -----------------------------------------------------------------
