@@ -336,16 +336,16 @@ TEST_F(Toolkit, ACaptionShowsItsLanguageTextHiddenOrNotAndFollowsTheLanguage) {
 // --- an animation the level waits for ---------------------------------------------------
 
 /// A level that waits for its cat's animation to end with "EndOfGuessing".
-class UILevel904 final : public Level {
+class UILevel906 final : public Level {
 public:
-    TW_COMPONENT(UILevel904)
+    TW_COMPONENT(UILevel906)
     AnimatorPart aniFire{this, "Content/cat", "EndOfGuessing"};
 };
 
 /// The level with the cat's components written in.
 std::string CatLevel(const std::string& catComponents) {
-    return R"({ "name": "UILevel904", "size": [1080, 1920],
-        "components": [ { "type": "UILevel904" } ],
+    return R"({ "name": "UILevel906", "size": [1080, 1920],
+        "components": [ { "type": "UILevel906" } ],
         "children": [ { "name": "Content", "size": [1080, 1920], "children": [
             { "name": "cat", "size": [100, 100], "components": [ { "type": "Image" }, )" +
            catComponents + " ] } ] } ] }";
@@ -353,7 +353,7 @@ std::string CatLevel(const std::string& catComponents) {
 
 class EndingAnimation : public LevelTest {
 protected:
-    EndingAnimation() { RegisterLevelType<UILevel904>("UILevel904"); }
+    EndingAnimation() { RegisterLevelType<UILevel906>("UILevel906"); }
 };
 
 TEST_F(EndingAnimation, OnlyAnAnimationThatEndsByCallingTheHookLetsTheLevelLoad) {
@@ -391,13 +391,13 @@ TEST_F(EndingAnimation, OnlyAnAnimationThatEndsByCallingTheHookLetsTheLevelLoad)
     };
     for (const Case& c : cases) {
         LogLines log;
-        OpenLevel(904, CatLevel(c.components));
+        OpenLevel(906, CatLevel(c.components));
         if (!c.reason) {
             EXPECT_NE(level, nullptr) << c.what;
             continue;
         }
         EXPECT_EQ(level, nullptr) << c.what << ": the placeholder opens instead";
-        EXPECT_EQ(log.With({"Prefabs/Level/UILevel904", "Content/cat", c.reason}).size(), 1u)
+        EXPECT_EQ(log.With({"Prefabs/Level/UILevel906", "Content/cat", c.reason}).size(), 1u)
             << c.what;
         Quit();
     }
