@@ -365,6 +365,9 @@ void UIManager::OpenLevel(double level) {
         OrvenaSDK::OrvenaApp::CustomEvent("Enter-level" + Tool::NumberFormat(curLevel),
                                           data.GetVer());
         levelStartTime = GameContext::Now();
+        // Written now: the HUD that writes on the OnPlayerDataChange below may not listen
+        // yet (it subscribes before its first frame), and a quit would lose the position.
+        data.SavePlayerData();
     }
 
     const std::string name = LevelScreenName(levelNumber);

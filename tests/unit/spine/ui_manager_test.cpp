@@ -180,6 +180,18 @@ TEST_F(Controller, EnteringANewHighestPositionIsReportedOnce) {
     EXPECT_EQ(sdk->events, (std::vector<std::string>{"Enter-level01 F-0", "Enter-level02 F-0"}));
 }
 
+// The first opening of a run may come before the HUD listens for record changes
+// (it subscribes before its first frame): the new highest position is written at
+// once, so a player who quits on it is not told about it again as a first visit.
+TEST_F(Controller, ANewHighestPositionIsWrittenAsItOpens) {
+    Stored(1, {1, 6, 5});
+    Launch();
+    ui->OpenLevel(1);
+    DataManager::ResetInstance();
+    ASSERT_TRUE(DataManager::Instance().LoadPlayerData());
+    EXPECT_EQ(record().EnterHightestLevel.Get(), 1);
+}
+
 TEST_F(Controller, SolvingTheHighestPositionUnlocksTheNextAndReportsTimeAndFaults) {
     Stored(1, {1, 6, 5});
     Launch();
