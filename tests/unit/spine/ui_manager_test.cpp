@@ -227,6 +227,27 @@ TEST_F(Controller, SolvingTheHighestPositionUnlocksTheNextAndReportsTimeAndFault
     EXPECT_TRUE(ui->GetUI("UIMain")->canvasGroup->blocksRaycasts);
 }
 
+// A skip whose advertisement reward arrives during the correct marker's delay
+// opens the next position; the level-passed screen of the solved one must not
+// then take the player on from there, past what is unlocked.
+TEST_F(Controller, TheLevelPassedScreenOfAPositionLeftDuringTheDelayDoesNotOpen) {
+    Stored(1, {1, 6, 5});
+    Launch();
+    ui->OpenUI("UIMain", false);
+    ui->OpenLevel(1);
+    ui->GetImgCorrect({0, -300, 0}, 2);
+    Frames(30);
+    ui->OpenLevel(2);
+    Frames(120);
+    EXPECT_FALSE(Traced("open UILevelPass"));
+    EXPECT_EQ(ui->curLevel, 2);
+
+    // Staying on the solved position, the screen comes as always.
+    ui->GetImgCorrect({0, -300, 0}, 2);
+    Frames(120);
+    EXPECT_TRUE(Traced("open UILevelPass"));
+}
+
 TEST_F(Controller, ReplayingAnEarlierPositionReportsAndUnlocksNothing) {
     Stored(1, {1, 6, 5}, false, 3);
     Launch();
