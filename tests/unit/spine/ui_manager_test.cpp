@@ -248,6 +248,22 @@ TEST_F(Controller, TheLevelPassedScreenOfAPositionLeftDuringTheDelayDoesNotOpen)
     EXPECT_TRUE(Traced("open UILevelPass"));
 }
 
+// Record changes that do not go through the HUD are written as they happen: a
+// quit before the next HUD refresh keeps them.
+TEST_F(Controller, TheAttributionIsWrittenAsItArrives) {
+    Stored(1, {1});
+    Launch();
+    record().UserName = "player";  // named already: the credentials need no write of their own
+    ASSERT_NE(sdk->attribution, nullptr);
+    sdk->attribution->onResult("ad-77", false, "net", "group");
+    Frames(3);
+    DataManager::ResetInstance();
+    ASSERT_TRUE(DataManager::Instance().LoadPlayerData());
+    EXPECT_EQ(record().adid.Get(), "ad-77");
+    EXPECT_EQ(record().chanel.Get(), "net");
+    EXPECT_FALSE(record().isOrganic.Get());
+}
+
 TEST_F(Controller, ReplayingAnEarlierPositionReportsAndUnlocksNothing) {
     Stored(1, {1, 6, 5}, false, 3);
     Launch();
