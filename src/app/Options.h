@@ -32,6 +32,9 @@ struct AppOptions {
     std::string classpath;
     std::string attribution;
     std::string server;
+
+    /// With headless: hostile random play for this many seconds of game time (app/Monkey.h).
+    double monkeySeconds = 0;
 };
 
 }  // namespace tw

@@ -7,6 +7,7 @@
 
 #include "app/ContactSheet.h"
 #include "app/Desktop.h"
+#include "app/Monkey.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
     std::string contactSheet;
     app.add_option("--contact-sheet", contactSheet,
                    "With --headless: every level's first and solved frame in one PNG");
+    app.add_option("--monkey", o.monkeySeconds,
+                   "With --headless: play at random for SECONDS of game time, checking the game "
+                   "every frame (see the README)")
+        ->check(CLI::Range(0.0, 1e7));
     CLI11_PARSE(app, argc, argv);
 
     if (!window.empty()) {
@@ -54,6 +59,9 @@ int main(int argc, char** argv) {
         }
         o.windowWidth = w;
         o.windowHeight = h;
+    }
+    if (o.headless && o.monkeySeconds > 0) {
+        return tw::RunMonkey(o);
     }
     if (o.headless && !contactSheet.empty()) {
         return tw::MakeContactSheet(o, contactSheet);
