@@ -214,7 +214,8 @@ std::string MonkeyServer::Body(const HttpRequest& request, const std::string& ac
         if (roll < 3) {
             return "{'code':0}";  // no order of its own: the game uses the built-in one
         }
-        return LevelConfigBody(mode_ == Mode::Broken);
+        // Now and then an order of its own with odd entries, from a server that works.
+        return LevelConfigBody(mode_ == Mode::Broken || roll >= 7);
     }
     if (act == "log" || act == "verlist" || act == "check" || act == "gonggao" || act == "use3" ||
         act == "add") {
