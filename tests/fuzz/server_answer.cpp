@@ -11,6 +11,7 @@
 // checksum), a byte for how many frames it takes, two for the body's length,
 // and the body. Past the end of the input every request finds no connection.
 
+#include <algorithm>
 #include <cmath>
 
 #include "FuzzSupport.h"
@@ -181,7 +182,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
         }
     }
-    for (int frame = 0; frame < 600 && network.transport().InFlight() > 0; ++frame) {
+    // Calls that cannot even go out answer from a later frame as well.
+    auto allHeard = [&heard] {
+        return std::all_of(heard.begin(), heard.end(), [](int n) { return n > 0; });
+    };
+    for (int frame = 0; frame < 600 && (network.transport().InFlight() > 0 || !allHeard());
+         ++frame) {
         network.fw().Step(1.0 / 60);
     }
     fuzz::Check(network.transport().InFlight() == 0, "requests still run after ten seconds");
