@@ -34,6 +34,8 @@
 #include "app/Desktop.h"
 #include "app/GameMode.h"
 #include "app/MonkeyChecks.h"
+#include "app/MonkeyHand.h"
+#include "app/MonkeySdk.h"
 #include "app/MonkeyServer.h"
 #include "app/Runner.h"
 #include "app/ScriptPlayer.h"
@@ -49,9 +51,6 @@
 #include "engine/Trace.h"
 #include "engine/sdl/MeshGraphic.h"
 #include "engine/sdl/Sprites.h"
-#include "options/PricingTable.h"
-#include "sdk/DesktopSdk.h"
-#include "sdk/SdkBackends.h"
 #include "spine/UIBase.h"
 #include "spine/UIManager.h"
 
@@ -64,8 +63,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kHalfWidth = 540;
-constexpr float kHalfHeight = 960;
 
 // --- the seed and step of a crash ---------------------------------------------------
 
@@ -98,27 +95,6 @@ double ThreadCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// --- what one frame of a step does ------------------------------------------------------
-
-struct Touch {
-    PointerAction action;
-    int finger;
-    Vec2 world;
-};
-
-struct FrameInput {
-    std::vector<Touch> touches;
-    std::optional<Vec3> accel;
-    std::optional<Vec3> gyro;
-    /// Runs before the frame (a call on the game, as the device or the player makes it).
-    std::function<void()> call;
-};
-
-struct Step {
-    std::string label;
-    std::deque<FrameInput> frames;
-};
-
 /// The scripted solution beside a level's code, or an empty path.
 fs::path SolutionScript(double number) {
     const fs::path catalogue = fs::path(TW_SOURCE_DIR) / "src" / "levels" / "catalogue";
@@ -150,15 +126,6 @@ bool Draggable(const Element& e) {
     return false;
 }
 
-/// A number for a step's label, to two decimals.
-std::string Fmt(double v) {
-    return Tool::PlainNumber(std::round(v * 100) / 100);
-}
-
-Vec2 Clamp(Vec2 p) {
-    return {std::clamp(p.x, -kHalfWidth, kHalfWidth), std::clamp(p.y, -kHalfHeight, kHalfHeight)};
-}
-
 class Monkey {
 public:
     Monkey(const AppOptions& options, Engine& engine, bool keepTrace)
@@ -166,6 +133,8 @@ public:
           options_(options),
           engine_(engine),
           rng_(options.seed * 0x9E3779B97F4A7C15ull + 1),
+          hand_(rng_),
+          sdk_(hand_),
           server_(options.seed),
           checks_(engine) {}
 
@@ -185,31 +154,15 @@ private:
     bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
     void Plan();
     std::vector<Element*> Targets(Element* under) const;
-    Vec2 PointIn(const Element* e, bool mayMiss = true);
-    Vec2 AnyPoint() {
-        return {Uniform(-kHalfWidth, kHalfWidth), Uniform(-kHalfHeight, kHalfHeight)};
-    }
     Element* LevelScreen() const;
     double LevelNumberOpen() const;
 
-    // Gestures.
-    void Tap(Vec2 at, const std::string& label, int times = 1);
-    void Hold(Vec2 at, float seconds, const std::string& label);
-    void Drag(Vec2 from, Vec2 to, int steps, const std::string& label, int finger = 0);
-    void Pinch(Vec2 center, float from, float to, int steps);
-    void TwoFingerDrag(Vec2 from, Vec2 to, int steps);
-    void HoldAndTap(Vec2 hold, Vec2 tap);
-    void Tilt(Vec3 g, float seconds);
-    void Shake(int frames);
-    void Wait(float seconds);
-    void Call(const std::string& label, std::function<void()> call);
     void PressControl(Element* screen, Element* control, const std::string& label);
     /// A step towards the run's own level through level selection; false when none fits.
     bool PlanBackToFocus(Element* front, const std::string& frontName);
 
     // --- each frame -------------------------------------------------------------------
-    void DriveSdk();
-    void Apply(FrameInput& in);
+    void Apply(MonkeyFrame& in);
     void Report(std::ostream& out) const;
     void OnTraceLine(std::string_view line);
 
@@ -217,11 +170,13 @@ private:
     AppOptions options_;
     Engine& engine_;
     std::mt19937_64 rng_;
+    MonkeyHand hand_;
+    MonkeySdk sdk_;
     MonkeyServer server_;
     MonkeyChecks checks_;
 
     int64_t step_ = 0;
-    Step current_;
+    MonkeyStep current_;
     std::unique_ptr<ScriptPlayer> script_;
     std::deque<std::string> lastSteps_;
     std::deque<std::string> lastTrace_;
@@ -240,15 +195,7 @@ private:
     bool solvePending_ = false;
     int64_t openingsSeen_ = 0;
 
-    // The SDK stand-in: the overlay the monkey has a plan for and when it answers.
-    int64_t overlaySerial_ = 0;
-    OrvenaSDK::DesktopOverlay planned_ = OrvenaSDK::DesktopOverlay::None;
-    size_t plannedQueue_ = 0;
-    int answerIn_ = -1;
-    int answerKind_ = 0;
-    double nextReadyChange_ = 0;
     bool overlayUp_ = false;
-    int64_t sdkAnswers_ = 0;
 };
 
 // --- the game ---------------------------------------------------------------------------
@@ -327,8 +274,7 @@ void Monkey::Relaunch() {
     std::string error;
     script_.reset();
     overlayUp_ = false;
-    planned_ = OrvenaSDK::DesktopOverlay::None;
-    answerIn_ = -1;
+    sdk_.Forget();
     if (!Launch(again, held, &error)) {
         std::cerr << "monkey: the game does not start again: " << error << "\n";
         std::exit(1);
@@ -354,7 +300,8 @@ std::vector<Element*> Monkey::Targets(Element* under) const {
         for (const auto& c : e->Components()) {
             if (c->enabled() && HandlesPointer(*c)) {
                 const Vec3 p = e->Position();
-                if (std::fabs(p.x) <= kHalfWidth + 100 && std::fabs(p.y) <= kHalfHeight + 100) {
+                if (std::fabs(p.x) <= MonkeyHand::kHalfWidth + 100 &&
+                    std::fabs(p.y) <= MonkeyHand::kHalfHeight + 100) {
                     out.push_back(e);
                 }
                 break;
@@ -363,15 +310,6 @@ std::vector<Element*> Monkey::Targets(Element* under) const {
         for (const auto& child : e->Children()) stack.push_back(child.get());
     }
     return out;
-}
-
-Vec2 Monkey::PointIn(const Element* e, bool mayMiss) {
-    float x = 0, y = 0, w = 0, h = 0;
-    e->LocalRect(x, y, w, h);
-    // Mostly inside, now and then just past an edge.
-    const float spill = mayMiss && Chance(0.15) ? 0.2f : 0.0f;
-    const Vec2 local{x + w * Uniform(-spill, 1 + spill), y + h * Uniform(-spill, 1 + spill)};
-    return Clamp(e->LocalToWorld(local));
 }
 
 Element* Monkey::LevelScreen() const {
@@ -393,152 +331,12 @@ double Monkey::LevelNumberOpen() const {
     return it == order.end() ? 0 : it->second;
 }
 
-void Monkey::Tap(Vec2 at, const std::string& label, int times) {
-    current_.label = label;
-    for (int i = 0; i < times; ++i) {
-        current_.frames.push_back({{{PointerAction::Down, 0, at}}, {}, {}, {}});
-        current_.frames.push_back({{{PointerAction::Up, 0, at}}, {}, {}, {}});
-    }
-}
-
-void Monkey::Hold(Vec2 at, float seconds, const std::string& label) {
-    current_.label = label;
-    current_.frames.push_back({{{PointerAction::Down, 0, at}}, {}, {}, {}});
-    const int frames = std::max(1, static_cast<int>(seconds * 60));
-    for (int i = 0; i < frames; ++i) {
-        FrameInput f;
-        if (Chance(0.05)) {
-            f.touches.push_back(
-                {PointerAction::Move, 0, Clamp(at + Vec2{Uniform(-4, 4), Uniform(-4, 4)})});
-        }
-        current_.frames.push_back(f);
-    }
-    current_.frames.push_back({{{PointerAction::Up, 0, at}}, {}, {}, {}});
-}
-
-void Monkey::Drag(Vec2 from, Vec2 to, int steps, const std::string& label, int finger) {
-    current_.label = label;
-    current_.frames.push_back({{{PointerAction::Down, finger, from}}, {}, {}, {}});
-    for (int i = 1; i <= steps; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(steps);
-        Vec2 p = from + (to - from) * t;
-        if (Chance(0.3)) {
-            p = p + Vec2{Uniform(-30, 30), Uniform(-30, 30)};
-        }
-        current_.frames.push_back({{{PointerAction::Move, finger, Clamp(p)}}, {}, {}, {}});
-        if (Chance(0.1)) {
-            current_.frames.push_back({});  // the finger rests a frame
-        }
-    }
-    current_.frames.push_back({{{PointerAction::Up, finger, to}}, {}, {}, {}});
-}
-
-void Monkey::Pinch(Vec2 center, float from, float to, int steps) {
-    current_.label =
-        "pinch at " + Fmt(center.x) + "," + Fmt(center.y) + " from " + Fmt(from) + " to " + Fmt(to);
-    const float angle = Uniform(0, 3.14159f);
-    const Vec2 dir{std::cos(angle), std::sin(angle)};
-    auto at = [&](float half, int finger) {
-        return Clamp(center + dir * (finger == 0 ? -half : half));
-    };
-    current_.frames.push_back({{{PointerAction::Down, 0, at(from / 2, 0)}}, {}, {}, {}});
-    current_.frames.push_back({{{PointerAction::Down, 1, at(from / 2, 1)}}, {}, {}, {}});
-    for (int i = 1; i <= steps; ++i) {
-        const float half =
-            (from + (to - from) * static_cast<float>(i) / static_cast<float>(steps)) / 2;
-        current_.frames.push_back(
-            {{{PointerAction::Move, 0, at(half, 0)}, {PointerAction::Move, 1, at(half, 1)}},
-             {},
-             {},
-             {}});
-    }
-    FrameInput up;
-    up.touches = {{PointerAction::Up, 1, at(to / 2, 1)}};
-    if (Chance(0.5)) {
-        up.touches.push_back({PointerAction::Up, 0, at(to / 2, 0)});
-        current_.frames.push_back(up);
-    } else {
-        current_.frames.push_back(up);
-        current_.frames.push_back({{{PointerAction::Up, 0, at(to / 2, 0)}}, {}, {}, {}});
-    }
-}
-
-void Monkey::TwoFingerDrag(Vec2 from, Vec2 to, int steps) {
-    current_.label = "two-finger drag";
-    const Vec2 gap{Uniform(-200, 200), Uniform(-200, 200)};
-    current_.frames.push_back(
-        {{{PointerAction::Down, 0, from}, {PointerAction::Down, 1, Clamp(from + gap)}},
-         {},
-         {},
-         {}});
-    for (int i = 1; i <= steps; ++i) {
-        const Vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
-        current_.frames.push_back(
-            {{{PointerAction::Move, 0, Clamp(p)}, {PointerAction::Move, 1, Clamp(p + gap)}},
-             {},
-             {},
-             {}});
-    }
-    current_.frames.push_back(
-        {{{PointerAction::Up, 0, to}, {PointerAction::Up, 1, Clamp(to + gap)}}, {}, {}, {}});
-}
-
-void Monkey::HoldAndTap(Vec2 hold, Vec2 tap) {
-    current_.label = "hold with one finger, tap with another";
-    current_.frames.push_back({{{PointerAction::Down, 1, hold}}, {}, {}, {}});
-    for (int i = Pick(1, 20); i > 0; --i) current_.frames.push_back({});
-    current_.frames.push_back({{{PointerAction::Down, 0, tap}}, {}, {}, {}});
-    current_.frames.push_back({{{PointerAction::Up, 0, tap}}, {}, {}, {}});
-    for (int i = Pick(0, 20); i > 0; --i) current_.frames.push_back({});
-    current_.frames.push_back({{{PointerAction::Up, 1, hold}}, {}, {}, {}});
-}
-
-void Monkey::Tilt(Vec3 g, float seconds) {
-    current_.label =
-        "tilt to " + Fmt(g.x) + "," + Fmt(g.y) + "," + Fmt(g.z) + " for " + Fmt(seconds) + " s";
-    FrameInput first;
-    first.accel = g;
-    first.gyro = Vec3{Uniform(-3, 3), Uniform(-3, 3), Uniform(-3, 3)};
-    current_.frames.push_back(first);
-    for (int i = static_cast<int>(seconds * 60); i > 0; --i) current_.frames.push_back({});
-    FrameInput rest;
-    rest.accel = Vec3{0, -1, 0};
-    rest.gyro = Vec3{0, 0, 0};
-    current_.frames.push_back(rest);
-}
-
-void Monkey::Shake(int frames) {
-    current_.label = "shake for " + std::to_string(frames) + " frames";
-    for (int i = 0; i < frames; ++i) {
-        FrameInput f;
-        const float s = (i % 2 == 0 ? 1.0f : -1.0f) * Uniform(1.5f, 4);
-        f.accel = Vec3{s, Uniform(-1.5f, 0.5f), Uniform(-2, 2)};
-        current_.frames.push_back(f);
-    }
-    FrameInput rest;
-    rest.accel = Vec3{0, -1, 0};
-    current_.frames.push_back(rest);
-}
-
-void Monkey::Wait(float seconds) {
-    current_.label = "wait " + Fmt(seconds) + " s";
-    for (int i = std::max(1, static_cast<int>(seconds * 60)); i > 0; --i)
-        current_.frames.push_back({});
-}
-
-void Monkey::Call(const std::string& label, std::function<void()> call) {
-    current_.label = label;
-    FrameInput f;
-    f.call = std::move(call);
-    current_.frames.push_back(std::move(f));
-}
-
 void Monkey::PressControl(Element* screen, Element* control, const std::string& label) {
-    const Vec2 at = PointIn(control, false);
+    const Vec2 at = hand_.PointIn(control, false);
     const int times = Chance(0.15) ? Pick(2, 4) : 1;
-    Tap(at, label + (times > 1 ? " x" + std::to_string(times) : ""), times);
+    hand_.Tap(current_, at, label + (times > 1 ? " x" + std::to_string(times) : ""), times);
     // The leave check looks at the press as it lands, on the frame of the first release.
-    FrameInput& up = current_.frames[1];
+    MonkeyFrame& up = current_.frames[1];
     up.call = [this, screen = ElementRef(screen), name = control->Name(), at] {
         checks_.Pressed(screen.get(), name, at);
     };
@@ -598,7 +396,7 @@ bool Monkey::PlanBackToFocus(Element* front, const std::string& frontName) {
 
 void Monkey::Plan() {
     ++step_;
-    current_ = Step{};
+    current_ = MonkeyStep{};
     std::snprintf(gCrashNote, sizeof gCrashNote,
                   "monkey: crashed at seed %llu, step %lld (frame %lld); replay: tinkerwit "
                   "--headless --monkey %g --seed %llu%s\n",
@@ -647,19 +445,19 @@ void Monkey::Plan() {
 
     const int roll = Pick(0, 999);
     if (roll < 6 && engine_.Time() - lastRelaunch_ > 20) {
-        return Call("quit and start the game again", [this] { Relaunch(); });
+        return hand_.Call(current_, "quit and start the game again", [this] { Relaunch(); });
     }
     if (roll < 20) {
         // The game does not run in the background: a few frames pass, as the app pauses
         // and comes back.
         const float away = Uniform(0.02f, 0.2f);
-        Call("to the background and back after " + Fmt(away) + " s", [] {
+        hand_.Call(current_, "to the background and back after " + MonkeyNumber(away) + " s", [] {
             if (UIManager* ui = UIManager::Instance()) {
                 ui->OnApplicationFocus(false);
             }
         });
         for (int i = static_cast<int>(away * 60); i > 0; --i) current_.frames.push_back({});
-        FrameInput back;
+        MonkeyFrame back;
         back.call = [] {
             if (UIManager* ui = UIManager::Instance()) {
                 ui->OnApplicationFocus(true);
@@ -674,9 +472,9 @@ void Monkey::Plan() {
         if (!dropdowns.empty() && dropdowns.front()->IsInteractable()) {
             // A language pick: open the drop-down, then tap one of its items.
             Dropdown* dropdown = dropdowns.front();
-            Tap(PointIn(dropdown->element(), false), "pick a language");
+            hand_.Tap(current_, hand_.PointIn(dropdown->element(), false), "pick a language");
             const int item = Pick(0, 7);
-            FrameInput pick;
+            MonkeyFrame pick;
             pick.call = [this, ref = ElementRef(dropdown->element()), item] {
                 auto* d = ref ? ref->GetComponent<Dropdown>() : nullptr;
                 Element* list = d ? d->List() : nullptr;
@@ -684,7 +482,7 @@ void Monkey::Plan() {
                     return;
                 }
                 Element* choice = list->Child(static_cast<size_t>(item) % list->ChildCount());
-                const Vec2 at = PointIn(choice, false);
+                const Vec2 at = hand_.PointIn(choice, false);
                 current_.frames.push_front({{{PointerAction::Up, 0, at}}, {}, {}, {}});
                 current_.frames.push_front({{{PointerAction::Down, 0, at}}, {}, {}, {}});
             };
@@ -694,51 +492,53 @@ void Monkey::Plan() {
         }
     }
     if (roll < 90) {
-        return Wait(Uniform(0.05f, Chance(0.2) ? 6 : 1.5f));
+        return hand_.Wait(current_, Uniform(0.05f, Chance(0.2) ? 6 : 1.5f));
     }
     if (roll < 130) {
         const float t = Uniform(0.3f, 3);
         const float a = Uniform(0, 6.2832f);
         const float tiltBy = Uniform(0.1f, 1.2f);
-        return Tilt({std::sin(a) * tiltBy, -std::cos(a) * tiltBy, Uniform(-1, 1)}, t);
+        return hand_.Tilt(current_, {std::sin(a) * tiltBy, -std::cos(a) * tiltBy, Uniform(-1, 1)},
+                          t);
     }
     if (roll < 160) {
-        return Shake(Pick(4, 40));
+        return hand_.Shake(current_, Pick(4, 40));
     }
     if (roll < 210) {
-        return Pinch(AnyPoint(), Uniform(40, 700), Uniform(40, 900), Pick(2, 30));
+        return hand_.Pinch(current_, hand_.AnyPoint(), Uniform(40, 700), Uniform(40, 900),
+                           Pick(2, 30));
     }
     if (roll < 240) {
-        return TwoFingerDrag(AnyPoint(), AnyPoint(), Pick(2, 30));
+        return hand_.TwoFingerDrag(current_, hand_.AnyPoint(), hand_.AnyPoint(), Pick(2, 30));
     }
     if (roll < 250) {
         // A whole hand on the screen: three to five fingers, moved, then lifted.
         const int fingers = Pick(3, 5);
         current_.label = std::to_string(fingers) + " fingers at once";
         std::vector<Vec2> at;
-        FrameInput down;
+        MonkeyFrame down;
         for (int f = 0; f < fingers; ++f) {
-            at.push_back(AnyPoint());
+            at.push_back(hand_.AnyPoint());
             down.touches.push_back({PointerAction::Down, f, at.back()});
         }
         current_.frames.push_back(down);
         for (int i = Pick(1, 20); i > 0; --i) {
-            FrameInput move;
+            MonkeyFrame move;
             for (int f = 0; f < fingers; ++f) {
-                at[static_cast<size_t>(f)] =
-                    Clamp(at[static_cast<size_t>(f)] + Vec2{Uniform(-40, 40), Uniform(-40, 40)});
+                at[static_cast<size_t>(f)] = MonkeyHand::Clamp(
+                    at[static_cast<size_t>(f)] + Vec2{Uniform(-40, 40), Uniform(-40, 40)});
                 move.touches.push_back({PointerAction::Move, f, at[static_cast<size_t>(f)]});
             }
             current_.frames.push_back(move);
         }
-        FrameInput up;
+        MonkeyFrame up;
         for (int f = 0; f < fingers; ++f)
             up.touches.push_back({PointerAction::Up, f, at[static_cast<size_t>(f)]});
         current_.frames.push_back(up);
         return;
     }
     if (roll < 280) {
-        return Tap(AnyPoint(), "tap anywhere");
+        return hand_.Tap(current_, hand_.AnyPoint(), "tap anywhere");
     }
 
     // Controls: on the level mostly its own pieces, elsewhere the screen in front.
@@ -751,10 +551,10 @@ void Monkey::Plan() {
     if (pool.empty()) {
         const std::vector<Element*> all = Targets(engine_.Root());
         if (all.empty()) {
-            return Tap(AnyPoint(), "tap anywhere (nothing takes touches)");
+            return hand_.Tap(current_, hand_.AnyPoint(), "tap anywhere (nothing takes touches)");
         }
         Element* e = all[static_cast<size_t>(Pick(0, static_cast<int>(all.size()) - 1))];
-        return Tap(PointIn(e), "tap " + e->Path());
+        return hand_.Tap(current_, hand_.PointIn(e), "tap " + e->Path());
     }
     Element* target = pool[static_cast<size_t>(Pick(0, static_cast<int>(pool.size()) - 1))];
     const std::string name = target->Path();
@@ -763,16 +563,18 @@ void Monkey::Plan() {
         return PressControl(front, target, "press " + name);
     }
     if (how < 25) {
-        return Tap(PointIn(target), "tap " + name, Chance(0.2) ? Pick(2, 5) : 1);
+        return hand_.Tap(current_, hand_.PointIn(target), "tap " + name,
+                         Chance(0.2) ? Pick(2, 5) : 1);
     }
     if (how < 40) {
-        return Hold(PointIn(target), Uniform(0.2f, Chance(0.3) ? 5 : 1.5f), "hold " + name);
+        return hand_.Hold(current_, hand_.PointIn(target), Uniform(0.2f, Chance(0.3) ? 5 : 1.5f),
+                          "hold " + name);
     }
     if (how < 45 && pool.size() > 1) {
         // Two controls at the same moment, one finger each.
         Element* other = pool[static_cast<size_t>(Pick(0, static_cast<int>(pool.size()) - 1))];
-        const Vec2 a = PointIn(target);
-        const Vec2 b = PointIn(other);
+        const Vec2 a = hand_.PointIn(target);
+        const Vec2 b = hand_.PointIn(other);
         current_.label = "tap " + name + " and " + other->Path() + " together";
         current_.frames.push_back(
             {{{PointerAction::Down, 0, a}, {PointerAction::Down, 1, b}}, {}, {}, {}});
@@ -785,117 +587,36 @@ void Monkey::Plan() {
     }
     if (how < 48) {
         // Down on the control, up somewhere else with no move between (a jump of the finger).
-        const Vec2 from = PointIn(target);
-        const Vec2 to = AnyPoint();
+        const Vec2 from = hand_.PointIn(target);
+        const Vec2 to = hand_.AnyPoint();
         current_.label = "press " + name + " and let go far away";
         current_.frames.push_back({{{PointerAction::Down, 0, from}}, {}, {}, {}});
         current_.frames.push_back({{{PointerAction::Up, 0, to}}, {}, {}, {}});
         return;
     }
     if (how < 50) {
-        return HoldAndTap(
-            PointIn(target),
-            PointIn(pool[static_cast<size_t>(Pick(0, static_cast<int>(pool.size()) - 1))]));
+        return hand_.HoldAndTap(
+            current_, hand_.PointIn(target),
+            hand_.PointIn(pool[static_cast<size_t>(Pick(0, static_cast<int>(pool.size()) - 1))]));
     }
     // A drag: from the piece to another piece, a point, or back where it was.
-    Vec2 to = AnyPoint();
+    Vec2 to = hand_.AnyPoint();
     if (Chance(0.5)) {
         Element* other = pool[static_cast<size_t>(Pick(0, static_cast<int>(pool.size()) - 1))];
-        to = PointIn(other);
+        to = hand_.PointIn(other);
     }
     const int steps = Chance(0.2) ? Pick(1, 3) : Pick(4, 40);
-    Drag(PointIn(target), to, steps, (Draggable(*target) ? "drag " : "swipe over ") + name);
+    hand_.Drag(current_, hand_.PointIn(target), to, steps,
+               (Draggable(*target) ? "drag " : "swipe over ") + name);
 }
 
 // --- each frame -------------------------------------------------------------------------
 
-void Monkey::DriveSdk() {
-    auto standIn = OrvenaSDK::DesktopStandIn();
-    if (!standIn) {
-        overlayUp_ = false;
-        return;
-    }
-    standIn->WaitIdle();
-    if (engine_.Time() >= nextReadyChange_) {
-        // Advertisements are there, or not (the toast then says so).
-        standIn->SetRewardReady(Chance(0.75));
-        standIn->SetInterstitialReady(Chance(0.6));
-        nextReadyChange_ = engine_.Time() + Uniform(1, 10);
-    }
-    const OrvenaSDK::DesktopOverlayState overlay = standIn->Overlay();
-    const size_t queued = standIn->QueuedOverlays();
-    overlayUp_ = overlay.kind != OrvenaSDK::DesktopOverlay::None;
-    if (!overlayUp_) {
-        planned_ = OrvenaSDK::DesktopOverlay::None;
-        answerIn_ = -1;
-        return;
-    }
-    if (planned_ != overlay.kind || plannedQueue_ != queued || answerIn_ < 0) {
-        // A new overlay in front: when and how it ends. Now, a moment later, or late
-        // (an advertisement then runs to its end by itself).
-        planned_ = overlay.kind;
-        plannedQueue_ = queued;
-        ++overlaySerial_;
-        const int when = Pick(0, 9);
-        answerIn_ = when < 4 ? 0 : when < 7 ? Pick(1, 40) : Pick(40, 480);
-        answerKind_ = Pick(0, 99);
-    }
-    if (answerIn_-- > 0) {
-        return;
-    }
-    std::string error;
-    ++sdkAnswers_;
-    using OrvenaSDK::DesktopOverlay;
-    switch (overlay.kind) {
-        case DesktopOverlay::RewardAd:
-            if (answerKind_ < 60 && !overlay.rewarded) {
-                standIn->FinishRewardAd(&error);
-            } else {
-                standIn->CloseOverlay(&error);
-            }
-            break;
-        case DesktopOverlay::Purchase:
-            if (answerKind_ < 50) {
-                standIn->AnswerPurchase(true, &error);
-            } else if (answerKind_ < 60) {
-                // The confirmation names another product than the sheet.
-                static const char* kProducts[] = {"com.tinkerwit.and.gold0",
-                                                  "com.tinkerwit.and.gold2",
-                                                  "com.tinkerwit.and.gold4", "com.unknown.product"};
-                standIn->AnswerPurchase(true, &error, kProducts[Pick(0, 3)]);
-            } else if (answerKind_ < 85) {
-                standIn->AnswerPurchase(false, &error);
-            } else {
-                standIn->CloseOverlay(&error);
-            }
-            break;
-        case DesktopOverlay::Login:
-            if (answerKind_ < 80 || !overlay.canClose) {
-                standIn->CompleteLogin("monkey-" + std::to_string(options_.seed), &error);
-            } else {
-                standIn->CloseOverlay(&error);
-            }
-            break;
-        default:
-            standIn->CloseOverlay(&error);
-            break;
-    }
-    standIn->WaitIdle();
-    planned_ = DesktopOverlay::None;
-    answerIn_ = -1;
-    if (Chance(0.8)) {
-        // Back from the SDK's own screen: the app has the focus again.
-        if (UIManager* ui = UIManager::Instance()) {
-            ui->OnApplicationFocus(true);
-        }
-    }
-}
-
-void Monkey::Apply(FrameInput& in) {
+void Monkey::Apply(MonkeyFrame& in) {
     if (in.call) {
         in.call();
     }
-    for (const Touch& t : in.touches) {
+    for (const MonkeyTouch& t : in.touches) {
         engine_.input().QueuePointer(
             {t.action, t.finger, engine_.input().mapping().WorldToScreen(t.world)});
     }
@@ -965,7 +686,7 @@ int Monkey::Run() {
     const auto started = std::chrono::steady_clock::now();
     while (engine_.Time() < options_.monkeySeconds && !checks_.breached()) {
         server_.Update(engine_.Time());
-        DriveSdk();
+        overlayUp_ = sdk_.Drive(engine_.Time(), options_.seed);
         if (script_) {
             if (!script_->Step(engine_)) {
                 script_.reset();
@@ -974,7 +695,7 @@ int Monkey::Run() {
             // While an overlay covers the game the player mostly waits for it.
             if (current_.frames.empty() && (!overlayUp_ || Chance(0.05))) {
                 Plan();
-                lastSteps_.push_back(std::to_string(step_) + " (" + Fmt(engine_.Time()) +
+                lastSteps_.push_back(std::to_string(step_) + " (" + MonkeyNumber(engine_.Time()) +
                                      " s, servers " + MonkeyServer::ModeName(server_.mode()) +
                                      "): " + current_.label);
                 if (fullTrace_) {
@@ -985,7 +706,7 @@ int Monkey::Run() {
                 }
             }
             if (!current_.frames.empty()) {
-                FrameInput in = std::move(current_.frames.front());
+                MonkeyFrame in = std::move(current_.frames.front());
                 current_.frames.pop_front();
                 Apply(in);
             }
@@ -1007,8 +728,8 @@ int Monkey::Run() {
     int status = 0;
     if (checks_.breached()) {
         std::cerr << "monkey: breach at seed " << options_.seed << ", step " << step_ << " (frame "
-                  << engine_.Frame() << ", " << Fmt(engine_.Time()) << " s): " << checks_.breach()
-                  << "\n";
+                  << engine_.Frame() << ", " << MonkeyNumber(engine_.Time())
+                  << " s): " << checks_.breach() << "\n";
         std::cerr << "monkey: replay: tinkerwit --headless --monkey " << options_.monkeySeconds
                   << " --seed " << options_.seed
                   << (options_.level ? " --level " + Tool::PlainNumber(*options_.level) : "")
@@ -1021,18 +742,18 @@ int Monkey::Run() {
             screens << " " << name << " " << Tool::PlainNumber(std::round(frames / 6.0) / 10)
                     << "s";
         }
-        std::cout << "monkey: seed " << options_.seed << ": " << Fmt(engine_.Time())
-                  << " s of play in " << Fmt(wallSeconds) << " s, " << step_ << " steps, "
+        std::cout << "monkey: seed " << options_.seed << ": " << MonkeyNumber(engine_.Time())
+                  << " s of play in " << MonkeyNumber(wallSeconds) << " s, " << step_ << " steps, "
                   << engine_.Frame() << " frames, no breach\n"
                   << "monkey: " << checks_.levelOpenings() << " level openings, "
                   << checks_.successes() << " solved, " << scriptsPlayed_ << " scripted solutions, "
                   << relaunches_ << " relaunches, " << checks_.saves() << " saves, "
-                  << checks_.languageChanges() << " language picks, " << sdkAnswers_
+                  << checks_.languageChanges() << " language picks, " << sdk_.answers()
                   << " SDK answers, " << server_.requests() << " server requests\n"
                   << "monkey: in front:" << screens.str() << "\n";
         if (focusLevel_ != 0) {
             std::cout << "monkey: level " << Tool::PlainNumber(focusLevel_) << " open "
-                      << Fmt(focusFrames_ / 60.0) << " s\n";
+                      << MonkeyNumber(focusFrames_ / 60.0) << " s\n";
         }
     }
     checks_.GameStopped();
