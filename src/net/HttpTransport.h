@@ -39,6 +39,16 @@ struct HttpResult {
     std::map<std::string, std::string> headers;  ///< names in lower case
 };
 
+/// How a request ends when a local server stands in for the network: with `result`,
+/// at the Step() call `steps` calls after the one that follows its start (0: that one).
+struct LocalAnswer {
+    int steps = 0;
+    HttpResult result;
+};
+/// Sees each request as it starts and says how it ends (fuzzing and the monkey use
+/// one, so that a run over hostile, slow or missing servers replays exactly).
+using LocalServer = std::function<LocalAnswer(const HttpRequest& request)>;
+
 /// The path of a URL without scheme, host, query or fragment ("/game/s1/data.html").
 std::string UrlPath(const std::string& url);
 /// The URL without its query or fragment, for log lines.
@@ -72,6 +82,10 @@ public:
     static void SetCertificateAuthorities(std::string pem);
     static const std::string& CertificateAuthorities();
 
+    /// From now on every transport answers new requests from `server` instead of the
+    /// network (empty: the network again). Requests already started stay where they are.
+    static void SetLocalServer(LocalServer server);
+
     size_t InFlight() const { return live_.size(); }
     bool Running(Id id) const { return live_.count(id) != 0; }
     /// Takes the body bytes that arrived so far (streamed downloads).
@@ -81,6 +95,8 @@ public:
 
 private:
     struct Live;
+    /// Ends the requests whose local answer is due.
+    void StepLocal();
     void* multi_ = nullptr;
     Id next_ = 1;
     std::map<Id, std::unique_ptr<Live>> live_;
