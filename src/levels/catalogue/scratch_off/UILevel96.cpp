@@ -26,6 +26,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -192,19 +194,22 @@ private:
         // The disc's square, cut to the texture: no pixel outside it is touched.
         const int x0 = std::max(ia - r + halfW, 0), x1 = std::min(ia + r - 1 + halfW, mWidth - 1);
         const int y0 = std::max(ib - r + halfH, 0), y1 = std::min(ib + r - 1 + halfH, mHeight - 1);
+        const std::vector<Color32>& read = MyTex->GetPixels();
+        std::span<Color32> write;  // taken at the first pixel to clean: one change for the disc
         for (int y = y0; y <= y1; ++y) {
             const float dy = static_cast<float>(y - halfH) - b;
+            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(mWidth);
             for (int x = x0; x <= x1; ++x) {
                 const float dx = static_cast<float>(x - halfW) - a;
-                if (dx * dx + dy * dy > r2) {
+                const size_t i = row + static_cast<size_t>(x);
+                if (dx * dx + dy * dy > r2 || read[i].a == 0) {
                     continue;
                 }
-                Color32 c = MyTex->GetPixel(x, y);
-                if (c.a != 0) {
-                    ++colorA;
-                    c.a = 0;
-                    MyTex->SetPixel(x, y, c);
+                if (write.empty()) {
+                    write = MyTex->EditPixels();
                 }
+                write[i].a = 0;
+                ++colorA;
             }
         }
         if (!isStartEraser) {
