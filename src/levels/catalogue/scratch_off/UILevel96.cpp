@@ -5,8 +5,9 @@
 // corner. Letting go of the towel judges that corner (the 160 x 150 pixels at
 // the glass's lower left): with fewer than 20 % of them still dirty the man is
 // caught (he jumps up, startled) and the level is solved at the finger;
-// otherwise it is a miss there and the player wipes on. Once 90 % of the whole
-// glass is clean it disappears, and the towel only moves.
+// otherwise it is a miss there and the player wipes on; the towel stays where
+// it was let go (brought back within reach if that was under the HUD). Once
+// 90 % of the whole glass is clean it disappears, and the towel only moves.
 //
 // The glass is a copy of its picture's pixels at native size (one local unit
 // of the glass per pixel; the layout may scale the element). A drag event wipes
@@ -44,9 +45,8 @@ public:
     TW_COMPONENT(UILevel96)
     UILevel96() : Level(ScreenOptions{.groupElement = false}) {}
 
-    /// The lower left block the pass test reads, and the share of it that may stay dirty.
+    /// The lower left block the pass test reads; fewer than a fifth of it may stay dirty.
     static constexpr int kBlockWidth = 160, kBlockHeight = 150;
-    static constexpr float kDirtyAllowed = 0.2f;
     static constexpr float kMeasureSeconds = 0.2f;
     static constexpr int kMaxSegments = 10;
 
@@ -124,7 +124,7 @@ public:
             dirty +=
                 static_cast<int>(std::count_if(row, row + w, [](Color32 c) { return c.a != 0; }));
         }
-        return static_cast<float>(dirty) < kDirtyAllowed * static_cast<float>(w * h);
+        return dirty * 5 < w * h;
     }
 
 private:
