@@ -1163,6 +1163,8 @@ SDL_Texture* Renderer::RawUpload(Texture2D* tex, const std::shared_ptr<Texture2D
             return nullptr;
         }
         SDL_SetTextureBlendMode(rt.texture, SDL_BLENDMODE_BLEND);
+        // Smooth when shown larger than its pixels (a scratch-off glass), like a picture.
+        SDL_SetTextureScaleMode(rt.texture, SDL_ScaleModeLinear);
         rt.width = tex->width();
         rt.height = tex->height();
         rt.uploaded = 0;

@@ -26,6 +26,16 @@ protected:
         level = dynamic_cast<Level*>(ui->GetUI(name));
     }
 
+    /// Opens level `number` from its shipped layout as position 1.
+    void OpenShipped(double number) {
+        Stored(1, {number});
+        Launch();
+        ui->OpenLevel(1);
+        Frames(1);
+        level =
+            dynamic_cast<Level*>(ui->GetUI("UILevel" + std::to_string(static_cast<int>(number))));
+    }
+
     Element* Find(const std::string& path) const {
         return level ? level->element()->Find(path) : nullptr;
     }
