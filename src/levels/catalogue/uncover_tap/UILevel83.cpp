@@ -7,7 +7,6 @@
 // fingers do.
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "engine/Controls.h"
@@ -31,18 +30,23 @@ public:
     Part<Button> rightDownTop{this, "GameObject/Image (5)"};
 
     void Wire() override {
-        const std::array<Part<Button>*, 9> all = {&unPass,      &unPass1,    &pass,
-                                                  &leftUpTop,   &midUpTop,   &rightUpTop,
-                                                  &leftDownTop, &midDownTop, &rightDownTop};
-        for (Part<Button>* chick : all) {
-            Element* e = chick->element();
-            Listen((*chick)->onClick, [this, e] {
+        Listen(pass->onClick, [this] {
+            if (!Dragging()) {
+                LevelPass();
+            }
+        });
+        for (Part<Button>* other : {&unPass, &unPass1, &leftUpTop, &midUpTop, &rightUpTop,
+                                    &leftDownTop, &midDownTop, &rightDownTop}) {
+            Listen((*other)->onClick, [this, tapped = other->element()] {
                 if (!Dragging()) {
-                    e == pass.element() ? LevelPass() : LevelUnPass(e);
+                    LevelUnPass(tapped);
                 }
             });
+        }
+        for (Part<Button>* chick : {&unPass, &unPass1, &pass, &leftUpTop, &midUpTop, &rightUpTop,
+                                    &leftDownTop, &midDownTop, &rightDownTop}) {
             drags_.push_back(
-                &Drag(e, DragStyle::Exact)
+                &Drag(chick->element(), DragStyle::Exact)
                      .FromDragStart()
                      .OnPress([](const DragEvent& d) { d.element->SetAsLastSibling(); })
                      .OnDrop([](const DragEvent& d) { KeepInReach(d.element); }));
