@@ -1,7 +1,9 @@
 // The desktop window runner.
 //
 // Input: the left mouse button is finger 0. Holding Shift while pressing adds
-// finger 1, mirrored about the press point, so one drag is a pinch. Arrow keys
+// finger 1, mirrored about the press point, so one drag is a pinch. P during a
+// drag pins its fingers down, so the next press is another finger; P again
+// lifts them. Arrow keys
 // tilt the phone (acceleration in g; releasing them returns to rest) and S
 // shakes it for a few frames. Touch screens send real fingers instead (the
 // mouse events SDL makes from touches are ignored).
@@ -56,6 +58,8 @@ const char* kHelpLines[] = {
     "Mouse button: finger 0 (tap, drag)",
     "Shift + drag: two fingers, the second mirrored",
     "about the press point (a pinch is one drag)",
+    "P while dragging: the finger stays down, the next",
+    "press is another finger; P again lifts it",
     "Arrow keys: tilt the phone; let go to return to rest",
     "S: shake the phone",
     "F1: show or hide this help    Esc: quit",
@@ -67,20 +71,22 @@ struct Overlay {
     std::shared_ptr<Element> hint = Element::Create("Hint");
 
     Overlay() {
-        help->SetSize({1000, 760});
+        help->SetSize({1000, 920});
         auto* bg = help->AddComponent<Image>();
         bg->color = {0.05f, 0.06f, 0.1f, 0.85f};
-        float y = 300;
+        float y = 380;
+        bool title = true;
         for (const char* line : kHelpLines) {
             Element* row = help->CreateChild("line");
             row->SetLocalPosition({0, y});
             row->SetSize({920, 80});
             auto* t = row->AddComponent<Text>();
             t->text = line;
-            t->fontSize = y == 300 ? 52 : 38;
-            t->bold = y == 300;
+            t->fontSize = title ? 52 : 38;
+            t->bold = title;
             t->alignment = TextAnchor::MiddleLeft;
-            y -= y == 300 ? 110 : 80;
+            y -= title ? 110 : 80;
+            title = false;
         }
         hint->SetLocalPosition({-400, 920});
         hint->SetSize({260, 60});
@@ -381,6 +387,10 @@ int RunDesktop(const AppOptions& options) {
                             case SDLK_s:
                                 if (down && !ev.key.repeat)
                                     standIns.Shake();
+                                break;
+                            case SDLK_p:
+                                if (down && !ev.key.repeat)
+                                    standIns.Pin(in);
                                 break;
                             case SDLK_F1:
                                 if (down && !ev.key.repeat)
