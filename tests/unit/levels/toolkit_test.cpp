@@ -331,6 +331,32 @@ TEST(MotionReader, TiltAndShakeHoldAtTheirThresholdsAndSkipReadingsThatAreNoNumb
     EXPECT_TRUE(motion.Shaken()) << "the reference did not move";
 }
 
+TEST(MotionReader, AReadingBeyondItsRangeIsNoMotionAndIsLoggedOnce) {
+    LogLines log;
+    Engine engine;
+    MotionReader motion(nullptr, MotionReader::kPhoneRange);
+    engine.input().SetAcceleration({0, -1, 0});
+    motion.TakeReference();
+    struct Case {
+        Vec3 g;
+        bool read;
+    };
+    const Case cases[] = {
+        {{32, -1, 0}, true},      {{-32, 32, -32}, true}, {{32.5f, -1, 0}, false},
+        {{0, 300, 0}, false},     {{0, -1, -900}, false}, {{1e30f, 0, 0}, false},
+        {{0.6f, -0.8f, 0}, true},
+    };
+    for (const Case& c : cases) {
+        engine.input().SetAcceleration(c.g);
+        EXPECT_EQ(motion.Read().has_value(), c.read) << c.g.x << "," << c.g.y << "," << c.g.z;
+        if (!c.read) {
+            EXPECT_FALSE(motion.TiltedRight());
+            EXPECT_FALSE(motion.Shaken());
+        }
+    }
+    EXPECT_EQ(log.With({"beyond the 32 g"}).size(), 1u);
+}
+
 // --- the pinch reader ------------------------------------------------------------------
 
 /// A screen that reads the pinch on its pad every frame and keeps what it read.

@@ -9,7 +9,8 @@
 // marked below the middle of the screen.
 //
 // The arrival is the winning move (StopDrags): a gift still held goes back
-// unjudged and nothing counts as a wrong move during the fade.
+// unjudged and nothing counts as a wrong move during the fade. A reading no
+// phone's sensor gives (hundreds of g) is skipped, so a broken sensor moves nobody.
 
 #include <array>
 #include <cstdint>
@@ -89,7 +90,7 @@ private:
         Solve({0, -300, 0});
     }
 
-    MotionReader motion{this};
+    MotionReader motion{this, MotionReader::kPhoneRange};
 };
 
 TW_LEVEL(UILevel78)

@@ -9,7 +9,9 @@
 //
 // The throw of a six is the winning move (StopDrags): from then on the HUD sells
 // nothing while the die rolls. Closed mid-roll, the level takes its roll with it:
-// the animation, its end and the face's wait all belong to the screen.
+// the animation, its end and the face's wait all belong to the screen. Readings
+// no phone's sensor gives (hundreds of g) are skipped: a broken sensor throws
+// nothing.
 
 #include <cstdint>
 #include <string>
@@ -90,7 +92,7 @@ private:
     }
 
     /// Shakes are measured from the reading before the first frame.
-    MotionReader lastAcceleration{this};
+    MotionReader lastAcceleration{this, MotionReader::kPhoneRange};
 };
 
 TW_LEVEL(UILevel80)

@@ -3,7 +3,8 @@
 // screen moves it: tilting the phone to the right (x >= 0.5 g) rolls it 10 units
 // to the right in every tilted frame, and nothing rolls it back. On the first
 // tilted frame after its local x has reached 400 (the right bank) the level is
-// solved, marked below the middle of the screen.
+// solved, marked below the middle of the screen. A reading no phone's sensor
+// gives (hundreds of g) is skipped, so a broken sensor moves nothing.
 
 #include "engine/Element.h"
 #include "levels/toolkit/Level.h"
@@ -38,7 +39,7 @@ public:
     }
 
 private:
-    MotionReader motion{this};
+    MotionReader motion{this, MotionReader::kPhoneRange};
 };
 
 TW_LEVEL(UILevel85)

@@ -9,6 +9,7 @@
 // The swings are only the scene's answer to the shaking: each shaken frame
 // pushes them, and they swing out and settle like pendulums, the children
 // riding on them (a tap follows the child wherever the swing has carried it).
+// Readings no phone's sensor gives (hundreds of g) are skipped and count nothing.
 
 #include <algorithm>
 #include <array>
@@ -111,7 +112,7 @@ private:
 
     std::array<Swing, 4> swings{};
     /// Shakes are measured from the reading before the first frame.
-    MotionReader lastAcceleration{this};
+    MotionReader lastAcceleration{this, MotionReader::kPhoneRange};
 };
 
 TW_LEVEL(UILevel95)
