@@ -95,7 +95,6 @@ private:
             Tweens::LocalRotate(imgTree.element(), 4, 0.08f).SetLoops(4, LoopType::Yoyo);
             aniKangaroo->Play("Fall");
         } else if (state == "Fall") {
-            aniKangaroo->Play("Idle");
             isJumping = false;
         }
     }
