@@ -26,28 +26,12 @@ namespace {
 
 class MotionLevel : public LevelTest {
 protected:
-    /// Starts a game whose position 1 is the shipped level (position 2 a plain test
-    /// screen) and opens it, the phone at rest.
+    /// Opens the shipped level with the phone at rest (position 2 is a plain screen).
     void Open(double number) {
-        if (game) {
-            Quit();
-        }
-        number_ = number;
         engine.input().SetAcceleration({0, -1, 0});
-        Stored(1, {number, 1});
-        Launch();
-        Reopen();
+        OpenShippedLevel(number);
     }
-    /// Opens position 1 again: a fresh screen of the same level, and a fresh trace.
-    void Reopen() {
-        ui->OpenLevel(1);
-        Frames(2);
-        level = dynamic_cast<Level*>(ui->GetUI("UILevel" + Tool::PlainNumber(number_)));
-        ASSERT_NE(level, nullptr);
-        ASSERT_TRUE(level->Complete()) << level->MissingPartsText();
-        trace.clear();
-    }
-    double number_ = 0;
+    void Reopen() { ReopenLevel(); }
     void Accel(float x, float y, float z = 0, int frames = 1) {
         engine.input().SetAcceleration({x, y, z});
         Frames(frames);

@@ -4,9 +4,6 @@
 // onto the rating request and its once-per-player review, and what extra
 // fingers, repeated pinches and repeated confirmations do.
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,37 +20,15 @@ namespace {
 
 class TwoFingerLevel : public LevelTest {
 protected:
-    /// Starts a game whose position 1 is the level (from its shipped layout, or from a
-    /// copy with `from` replaced by `to`) and opens it.
+    /// Opens the level from its shipped layout, or from a copy with `from` replaced by
+    /// `to` (position 2 is a plain screen).
     void Open(double number, const std::string& from = "", const std::string& to = "") {
-        if (game) {
-            Quit();
-        }
-        number_ = number;
         if (!from.empty()) {
-            const std::string layout = "Prefabs/Level/UILevel" + Tool::PlainNumber(number);
-            std::ifstream in(std::filesystem::path(TW_SOURCE_DIR) / "assets" / (layout + ".json"));
-            std::stringstream text;
-            text << in.rdbuf();
-            std::string json = text.str();
-            const size_t at = json.find(from);
-            ASSERT_NE(at, std::string::npos) << from;
-            json.replace(at, from.size(), to);
-            Layout(layout, json);
+            ChangeShippedLayout(number, from, to);
         }
-        Stored(1, {number, 1});
-        Launch();
-        Reopen();
+        OpenShippedLevel(number);
     }
-    /// Opens position 1 again: a fresh screen of the same level, and a fresh trace.
-    void Reopen() {
-        ui->OpenLevel(1);
-        Frames(2);
-        level = dynamic_cast<Level*>(ui->GetUI("UILevel" + Tool::PlainNumber(number_)));
-        ASSERT_NE(level, nullptr);
-        ASSERT_TRUE(level->Complete()) << level->MissingPartsText();
-        trace.clear();
-    }
+    void Reopen() { ReopenLevel(); }
     Vec2 At(const std::string& path) const {
         Element* e = Find(path);
         EXPECT_NE(e, nullptr) << path;
@@ -88,8 +63,6 @@ protected:
         for (const std::string& e : sdk->events) n += e == event ? 1 : 0;
         return n;
     }
-
-    double number_ = 0;
 };
 
 // --- level 93: the thief and the policeman ---------------------------------------------
