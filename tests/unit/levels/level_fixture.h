@@ -50,10 +50,10 @@ protected:
         ASSERT_TRUE(level->Complete()) << level->MissingPartsText();
         trace.clear();
     }
-    /// Puts a copy of level N's shipped layout with `from` replaced by `to` where the game
-    /// looks first.
-    void ChangeShippedLayout(double number, const std::string& from, const std::string& to) {
-        const std::string layout = "Prefabs/Level/UILevel" + Tool::PlainNumber(number);
+    /// Puts a copy of a shipped layout ("Prefabs/Level/UILevel101") with `from` replaced by
+    /// `to` where the game looks first.
+    void ChangeShippedLayout(const std::string& layout, const std::string& from,
+                             const std::string& to) {
         std::ifstream in(std::filesystem::path(TW_SOURCE_DIR) / "assets" / (layout + ".json"));
         std::stringstream text;
         text << in.rdbuf();

@@ -4,10 +4,7 @@
 // bad input (huge numbers, long digit runs, readings that are not numbers) does.
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,18 +129,10 @@ protected:
     /// (`layout`), with `from` replaced by `to`.
     void OpenChanged(double number, const std::string& from, const std::string& to,
                      std::string layout = "") {
-        const std::string name = "UILevel" + std::to_string(int(number));
         if (layout.empty()) {
-            layout = "Prefabs/Level/" + name;
+            layout = "Prefabs/Level/UILevel" + std::to_string(int(number));
         }
-        std::ifstream in(std::filesystem::path(TW_SOURCE_DIR) / "assets" / (layout + ".json"));
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string json = text.str();
-        const size_t at = json.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        json.replace(at, from.size(), to);
-        Layout(layout, json);
+        ASSERT_NO_FATAL_FAILURE(ChangeShippedLayout(layout, from, to));
         Open(number);
     }
 

@@ -24,7 +24,7 @@ protected:
     /// `to` (position 2 is a plain screen).
     void Open(double number, const std::string& from = "", const std::string& to = "") {
         if (!from.empty()) {
-            ChangeShippedLayout(number, from, to);
+            ChangeShippedLayout("Prefabs/Level/UILevel" + Tool::PlainNumber(number), from, to);
         }
         OpenShippedLevel(number);
     }
