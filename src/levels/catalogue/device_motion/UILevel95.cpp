@@ -44,10 +44,8 @@ public:
     int32_t times = 0;
 
     void OnCreateUI() override {
-        swings = {Swing{Kid1.element()}, Swing{Kid2.element()}, Swing{kid.element()},
-                  Swing{Kid4.element()}};
-        for (Swing& swing : swings) {
-            swing.seat = swing.child->LocalPosition();
+        for (size_t i = 0; i < swings.size(); ++i) {
+            swings[i].seat = Child(i)->LocalPosition();
         }
     }
 
@@ -79,7 +77,6 @@ private:
 
     // --- the swings: pendulums hung kRope above each child's seat ----------------------
     struct Swing {
-        Element* child = nullptr;
         Vec3 seat{};
         float angle = 0;  // degrees, counter-clockwise
         float speed = 0;  // degrees per second
@@ -95,7 +92,8 @@ private:
         // A swing passing its lowest point this fast swings out no wider than kWidest.
         const float fastest = kWidest * std::sqrt(kStiffness);
         float push = kPush;
-        for (Swing& swing : swings) {
+        for (size_t i = 0; i < swings.size(); ++i) {
+            Swing& swing = swings[i];
             if (shaken) {
                 swing.speed += swing.speed < 0 ? -push : push;  // a push along the swing's way
                 swing.speed = std::clamp(swing.speed, -fastest, fastest);
@@ -104,10 +102,17 @@ private:
             swing.speed -= (kStiffness * swing.angle + kDamping * swing.speed) * dt;
             swing.angle = std::clamp(swing.angle + swing.speed * dt, -kWidest, kWidest);
             const float rad = swing.angle * 3.14159265f / 180;
-            swing.child->SetLocalPosition(
-                swing.seat + Vec3{kRope * std::sin(rad), kRope * (1 - std::cos(rad)), 0});
-            swing.child->SetLocalRotation(swing.angle);
+            Element* child = Child(i);
+            child->SetLocalPosition(swing.seat +
+                                    Vec3{kRope * std::sin(rad), kRope * (1 - std::cos(rad)), 0});
+            child->SetLocalRotation(swing.angle);
         }
+    }
+
+    /// The child on swing i, from the left.
+    Element* Child(size_t i) const {
+        const Part<Button>* children[] = {&Kid1, &Kid2, &kid, &Kid4};
+        return children[i]->element();
     }
 
     std::array<Swing, 4> swings{};
