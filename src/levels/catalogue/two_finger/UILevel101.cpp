@@ -16,6 +16,8 @@
 // taken afresh whenever the pair changes, counted only when both came down on
 // this level (not on the HUD or on a screen shown over it).
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -56,7 +58,7 @@ public:
     static constexpr int32_t kReviewFrom = 4;
 
     /// The lit picture of each star.
-    std::vector<Image*> imgStars;
+    std::vector<ComponentRef<Image>> imgStars;
     /// What the pinch may still open; emptied when the paper opens, which stops the pinch.
     std::vector<ElementRef> _targets;
     /// Stars lit + 1.
@@ -65,8 +67,11 @@ public:
     void OnCreateUI() override {
         for (size_t k = 0; k < btnStars.size(); ++k) {
             Element* star = btnStars[k]->element();
-            imgStars.push_back(star->ChildCount() > 0 ? star->Child(0)->GetComponent<Image>()
-                                                      : nullptr);
+            Image* lit = star->ChildCount() > 0 ? star->Child(0)->GetComponent<Image>() : nullptr;
+            if (!lit) {
+                spdlog::warn("{}: star {} lacks its lit-star picture", Name(), star->Path());
+            }
+            imgStars.emplace_back(lit);
         }
     }
 
@@ -106,8 +111,8 @@ private:
     /// Star image i shows exactly when i < index.
     void GetStars(int index) {
         for (size_t i = 0; i < imgStars.size(); ++i) {
-            if (imgStars[i]) {
-                imgStars[i]->element()->SetActive(static_cast<int>(i) < index);
+            if (Image* lit = imgStars[i].get()) {
+                lit->element()->SetActive(static_cast<int>(i) < index);
             }
         }
         num = index + 1;
