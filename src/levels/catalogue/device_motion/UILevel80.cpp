@@ -63,8 +63,10 @@ private:
         if (temp_Result == 6) {
             StopDrags();
         }
-        aniDice->Play(animName, Guard([this] { AnimationState_Complete(); }));
         StartRoutine("startPlayAni", startPlayAni());
+        if (!aniDice->Play(animName, Guard([this] { AnimationState_Complete(); }))) {
+            AnimationState_Complete();  // no such animation (logged): the roll ends at once
+        }
     }
 
     /// Draws this roll's face and puts it on the hidden face picture.

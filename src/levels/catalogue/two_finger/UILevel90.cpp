@@ -76,13 +76,12 @@ private:
         if (isJumping) {
             return;
         }
-        isJumping = true;
-        if (imgTree.element()->LocalScale().y <= kCleared) {
+        const bool clears = imgTree.element()->LocalScale().y <= kCleared;
+        if (clears) {
             StopDrags();
-            aniKangaroo->Play("Jump");
-        } else {
-            aniKangaroo->Play("Bump");
         }
+        // A state the layout lacks is logged by the animator; the button then stays live.
+        isJumping = aniKangaroo->Play(clears ? "Jump" : "Bump");
     }
 
     void Landed(const std::string& state) {
@@ -93,7 +92,7 @@ private:
         } else if (state == "Bump") {
             Miss(at);  // where it hit the trunk
             Tweens::LocalRotate(imgTree.element(), 4, 0.08f).SetLoops(4, LoopType::Yoyo);
-            aniKangaroo->Play("Fall");
+            isJumping = aniKangaroo->Play("Fall");
         } else if (state == "Fall") {
             isJumping = false;
         }
