@@ -2,13 +2,14 @@
 // level's own component (finger rules, lifting, switching off), everything
 // stopping at the winning move, parts on components (a missing one fails the
 // layout, "./" paths, copies, list counts), the bounded and the signed count, the motion
-// reader's thresholds and the language caption.
+// reader's thresholds, the pinch reader's pairs and the language caption.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "data/EventManager.h"
 #include "data/EventName.h"
@@ -25,6 +26,7 @@
 #include "levels/toolkit/ItemDrags.h"
 #include "levels/toolkit/LevelComponent.h"
 #include "levels/toolkit/MotionReader.h"
+#include "levels/toolkit/Pinch.h"
 #include "support/LogCapture.h"
 
 namespace tw::test {
@@ -571,6 +573,171 @@ TEST(MotionReader, TiltAndShakeHoldAtTheirThresholdsAndSkipReadingsThatAreNoNumb
     at(0, 0);
     motion.TakeReference();  // taken once for good
     EXPECT_TRUE(motion.Shaken()) << "the reference did not move";
+}
+
+TEST(MotionReader, AReadingBeyondItsRangeIsNoMotionAndIsLoggedOnce) {
+    LogLines log;
+    Engine engine;
+    MotionReader motion(nullptr, MotionReader::kPhoneRange);
+    engine.input().SetAcceleration({0, -1, 0});
+    motion.TakeReference();
+    struct Case {
+        Vec3 g;
+        bool read;
+    };
+    const Case cases[] = {
+        {{32, -1, 0}, true},      {{-32, 32, -32}, true}, {{32.5f, -1, 0}, false},
+        {{0, 300, 0}, false},     {{0, -1, -900}, false}, {{1e30f, 0, 0}, false},
+        {{0.6f, -0.8f, 0}, true},
+    };
+    for (const Case& c : cases) {
+        engine.input().SetAcceleration(c.g);
+        EXPECT_EQ(motion.Read().has_value(), c.read) << c.g.x << "," << c.g.y << "," << c.g.z;
+        if (!c.read) {
+            EXPECT_FALSE(motion.TiltedRight());
+            EXPECT_FALSE(motion.Shaken());
+        }
+    }
+    EXPECT_EQ(log.With({"beyond the 32 g"}).size(), 1u);
+}
+
+// --- the pinch reader ------------------------------------------------------------------
+
+/// A screen that reads the pinch on its pad every frame and keeps what it read.
+class UILevel907 final : public Level {
+public:
+    TW_COMPONENT(UILevel907)
+    Part<Element> pad{this, "Content/pad"};
+    float glitch = 0;
+    std::vector<PinchStep> steps;
+
+    void Tick(float) override {
+        if (const auto step = pinch.Read(pad.element(), glitch)) {
+            steps.push_back(*step);
+        }
+    }
+
+private:
+    PinchReader pinch{this};
+};
+
+class Pinches : public LevelTest {
+protected:
+    Pinches() { RegisterLevelType<UILevel907>("UILevel907"); }
+    void SetUp() override {
+        OpenLevel(907, R"({ "name": "UILevel907", "size": [1080, 1920],
+            "components": [ { "type": "UILevel907" } ],
+            "children": [ { "name": "Content", "size": [1080, 1920], "children": [
+                { "name": "pad", "pos": [0, 200], "size": [800, 400], "components": [ { "type": "Image" } ],
+                  "children": [ { "name": "spot", "pos": [300, 0], "size": [100, 100],
+                                  "components": [ { "type": "Image" } ] } ] },
+                { "name": "other", "pos": [0, -400], "size": [800, 300],
+                  "components": [ { "type": "Image" } ] } ] } ] })");
+        ASSERT_NE(level, nullptr);
+        screen = static_cast<UILevel907*>(level);
+    }
+    /// The total change read since the last call, and how many pairs began.
+    std::pair<float, int> Read() {
+        float change = 0;
+        int began = 0;
+        for (const PinchStep& s : screen->steps) {
+            change += s.change;
+            began += s.began ? 1 : 0;
+        }
+        screen->steps.clear();
+        return {change, began};
+    }
+    UILevel907* screen = nullptr;
+};
+
+TEST_F(Pinches, TheSameTwoFingersOnTheAreaGiveTheirChangeOfDistance) {
+    Down({-200, 200}, 0);
+    EXPECT_EQ(Read(), std::make_pair(0.0f, 0)) << "one finger is no pinch";
+    Down({200, 200}, 1);  // 400 apart; the spot, a child of the pad, counts as the pad
+    Move({300, 200}, 1);
+    Move({-250, 200}, 0);
+    EXPECT_EQ(Read(), std::make_pair(150.0f, 1));
+    Move({100, 200}, 1);
+    EXPECT_EQ(Read(), std::make_pair(-200.0f, 0));
+    Up({100, 200}, 1);
+    Move({0, 200}, 0);
+    EXPECT_EQ(Read(), std::make_pair(0.0f, 0)) << "a lifted finger ends the pair";
+}
+
+TEST_F(Pinches, PairsThatChangeOrStartOffTheAreaOrJumpReadNothing) {
+    LogLines log(spdlog::level::info);
+    using enum PointerAction;
+    struct Step {
+        PointerAction action;
+        Vec2 at;
+        int finger;
+    };
+    struct Case {
+        const char* what;
+        float glitch;
+        std::vector<Step> steps;
+        float change;  // the total read
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a second finger down off the area, then moved onto it",
+         0,
+         {{Down, {-200, 200}, 0},
+          {Down, {200, -400}, 1},
+          {Move, {200, 200}, 1},
+          {Move, {300, 200}, 1}},
+         0,
+         nullptr},
+        {"a third finger takes the place of a lifted second",
+         0,
+         {{Down, {-200, 200}, 0},
+          {Down, {200, 200}, 1},
+          {Down, {-190, 200}, 2},
+          {Up, {200, 200}, 1},
+          {Move, {-150, 200}, 2},
+          {Move, {-130, 200}, 2}},
+         20,
+         "follows fingers 0 and 2"},
+        {"the second finger lifted and put down again far off",
+         0,
+         {{Down, {-200, 200}, 0},
+          {Down, {-190, 200}, 1},
+          {Up, {-190, 200}, 1},
+          {Down, {300, 200}, 1}},
+         0,
+         nullptr},
+        {"a jump of the glitch's size in one frame, then an honest move",
+         100,
+         {{Down, {-200, 200}, 0},
+          {Down, {200, 200}, 1},
+          {Move, {-100, 200}, 1},
+          {Move, {-80, 200}, 1}},
+         20,
+         "jumped from 400 to 100 px"},
+        {"three fingers: the first two are the pair",
+         0,
+         {{Down, {-200, 200}, 0},
+          {Down, {200, 200}, 1},
+          {Down, {0, 300}, 2},
+          {Move, {250, 200}, 1},
+          {Move, {100, 300}, 2}},
+         50,
+         "3 fingers on the screen"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        screen->glitch = c.glitch;
+        for (const Step& s : c.steps) {
+            Pointer(s.action, s.at, s.finger);
+        }
+        EXPECT_EQ(Read().first, c.change) << c.what;
+        if (c.logged) {
+            EXPECT_FALSE(log.With({"UILevel907", c.logged}).empty()) << c.what;
+        }
+        for (int finger = 0; finger < 3; ++finger) {
+            Pointer(Up, {0, 0}, finger);
+        }
+    }
 }
 
 }  // namespace
