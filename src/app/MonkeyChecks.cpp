@@ -159,6 +159,11 @@ void MonkeyChecks::Pressed(Element* screen, const std::string& control, Vec2 at)
     if (!e) {
         return;
     }
+    // While a full-screen advertisement holds the game, the finger is on the
+    // advertisement: a press that came down or goes up then never reaches the game.
+    if (engine_.GameTimeHeld() || (engine_.holdGameTime && engine_.holdGameTime())) {
+        return;
+    }
     Element* hit = engine_.events().Raycast(at);
     if (!hit || (hit != e && !e->IsAncestorOf(hit))) {
         return;  // the finger came down on something else

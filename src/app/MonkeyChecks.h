@@ -65,7 +65,9 @@ public:
     /// A trace line the game wrote (without its frame number).
     void OnTrace(const std::string& line);
     /// The monkey pressed (and let go of) a control of the screen in front at `at` (for
-    /// the leave check, which counts the press only when it reached the control).
+    /// the leave check, which counts the press only when it reached the control: not
+    /// when the finger landed elsewhere, nor while a full-screen advertisement holds
+    /// the game). Called before the frame step that lets go.
     void Pressed(Element* screen, const std::string& control, Vec2 at);
     /// Once per frame after the engine step; `overlay` tells an SDK overlay covers the game.
     void AfterFrame(bool overlay, double frameCpuSeconds, double frameWallSeconds);

@@ -224,10 +224,19 @@ SDL_Surface* DecodePicture(const std::string& bytes, std::string* error) {
 /// size changes from frame to frame (a scale tween) is scaled into one kept
 /// scratch texture and blended from there. Either way a frame allocates
 /// nothing once the copies exist.
+///
+/// The blitter also keeps one set of blit settings per texture and rebuilds it
+/// (a small allocation) whenever a draw modulates the texture otherwise than the
+/// draw before: by colour, by alpha, both or neither. A picture drawn both faded
+/// and at full strength in one frame (a faded control beside plain ones sharing
+/// its picture) would pay that at every switch. Its modulated draws at the same
+/// size come from an unscaled copy kept for that modulation, made by the same
+/// three-frames rule, so each texture keeps its settings.
 struct Renderer::ScaledCopies {
     struct Key {
         SDL_Texture* texture;
         int sx, sy, sw, sh, w, h;
+        int modulation;  // 0 for the scaled copies, else Modulation() of the draws
         auto operator<=>(const Key&) const = default;
     };
     struct Entry {
@@ -275,8 +284,33 @@ struct Renderer::ScaledCopies {
         return true;
     }
 
-    SDL_Texture* Get(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
-        const Key key{tex, src.x, src.y, src.w, src.h, w, h};
+    /// Draws tex's part src unscaled at dst, modulated by c (of Modulation() `modulation`,
+    /// not 0), from its kept copy. `switched`: the texture's last draw was modulated
+    /// otherwise. False when there is no copy (the caller draws the texture itself).
+    bool DrawModulated(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
+                       SDL_BlendMode mode, SDL_Color c, int modulation, bool switched) {
+        SDL_Texture* copy = nullptr;
+        if (switched) {
+            copy = Get(r, tex, src, src.w, src.h, modulation);
+        } else if (auto it =
+                       entries.find({tex, src.x, src.y, src.w, src.h, src.w, src.h, modulation});
+                   it != entries.end()) {
+            it->second.lastUsed = frame;
+            copy = it->second.copy;
+        }
+        if (!copy)
+            return false;
+        const SDL_Rect part{0, 0, src.w, src.h};
+        SDL_SetTextureBlendMode(copy, mode);
+        SDL_SetTextureColorMod(copy, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(copy, c.a);
+        SDL_RenderCopy(r, copy, &part, &dst);
+        return true;
+    }
+
+    SDL_Texture* Get(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h,
+                     int modulation = 0) {
+        const Key key{tex, src.x, src.y, src.w, src.h, w, h, modulation};
         if (auto it = entries.find(key); it != entries.end()) {
             it->second.lastUsed = frame;
             return it->second.copy;
@@ -408,6 +442,20 @@ struct Renderer::ScaledCopies {
 
 namespace {
 
+/// How a draw modulates its texture, as SDL's software blitter tells its blits
+/// apart: 1 by colour, 2 by alpha, 3 both, 0 neither.
+int Modulation(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    return ((r & g & b) != 0xFF ? 1 : 0) | (a != 0xFF ? 2 : 0);
+}
+
+/// The modulation a texture was last set to draw with.
+int LastModulation(SDL_Texture* tex) {
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(tex, &r, &g, &b);
+    SDL_GetTextureAlphaMod(tex, &a);
+    return Modulation(r, g, b, a);
+}
+
 /// Draws the part src of a texture (texture pixels, top-left origin) over the
 /// local rectangle (x, y, w, h) through m, on a target of `target` pixels.
 /// With `scaled` (the software renderer), a steady scaled copy of a blended or
@@ -456,6 +504,8 @@ void DrawQuad(SDL_Renderer* r, Renderer::ScaledCopies* scaled, SDL_Point target,
     if (AxisAligned(m)) {
         SDL_FRect dst{m.a * x + m.tx, m.d * (y + h) + m.ty, m.a * w, -m.d * h};
         if (tex) {
+            const int modulation = Modulation(c.r, c.g, c.b, c.a);
+            const bool switched = scaled && modulation != LastModulation(tex);
             SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(tex, c.a);
             SDL_Rect isrc{
@@ -465,7 +515,11 @@ void DrawQuad(SDL_Renderer* r, Renderer::ScaledCopies* scaled, SDL_Point target,
                 // Unscaled: whole pixels, so the software renderer blits directly.
                 SDL_Rect idst{static_cast<int>(std::lround(dst.x)),
                               static_cast<int>(std::lround(dst.y)), isrc.w, isrc.h};
-                SDL_RenderCopy(r, tex, &isrc, &idst);
+                SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+                SDL_GetTextureBlendMode(tex, &mode);
+                if (!(scaled && modulation != 0 && isrc.w > 0 && isrc.h > 0 &&
+                      scaled->DrawModulated(r, tex, isrc, idst, mode, c, modulation, switched)))
+                    SDL_RenderCopy(r, tex, &isrc, &idst);
             } else {
                 SDL_BlendMode mode = SDL_BLENDMODE_NONE;
                 SDL_GetTextureBlendMode(tex, &mode);

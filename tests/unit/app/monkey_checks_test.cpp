@@ -79,6 +79,33 @@ TEST_F(Checks, ACloseButtonThatLeavesNothingIsCaught) {
     EXPECT_EQ(checks.breach(), "pressing btnClose on UIVip did not leave it within 8 s");
 }
 
+TEST_F(Checks, APressWhileAnAdvertisementHoldsTheGameIsNotAPressOfTheScreen) {
+    // The close button does nothing; a press on it counts only when the game took it.
+    CloseableScreen(false);
+    Launch();
+    MonkeyChecks checks(engine);
+    checks.GameStarting(std::nullopt);
+    ui->OpenUI("UIVip", true);
+    Seconds(checks, 1);
+    Element* screen = checks.FrontScreen(nullptr);
+    bool adShowing = true;
+    engine.holdGameTime = [&adShowing] { return adShowing; };
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        checks.AfterFrame(true, 0.001, 0.001);
+    }
+    checks.Pressed(screen, "btnClose", {0, -600});  // on the advertisement
+    Frames(1);
+    checks.AfterFrame(true, 0.001, 0.001);
+    adShowing = false;
+    Seconds(checks, MonkeyChecks::kLeaveSeconds + 1);
+    EXPECT_FALSE(checks.breached()) << checks.breach();
+    checks.Pressed(screen, "btnClose", {0, -600});  // on the game again
+    Seconds(checks, MonkeyChecks::kLeaveSeconds + 1);
+    EXPECT_EQ(checks.breach(), "pressing btnClose on UIVip did not leave it within 8 s");
+    engine.holdGameTime = nullptr;
+}
+
 TEST_F(Checks, BrainPowerAndProgressMoveOnlyByTheGamesSteps) {
     struct Case {
         const char* what;
