@@ -784,7 +784,9 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
             const auto& uv = raw->uvRect;
             SDL_FRect src{uv.position.x * tw, (1 - uv.position.y - uv.size.y) * th, uv.size.x * tw,
                           uv.size.y * th};
-            DrawQuad(renderer_, nullptr, {s.targetW, s.targetH}, tex, src, owner->width(),
+            // Kept scaled copies as for pictures (a glass shown at twice its pixels);
+            // an upload of new pixels drops them.
+            DrawQuad(renderer_, scaled_.get(), {s.targetW, s.targetH}, tex, src, owner->width(),
                      owner->height(), m, x, y, w, h, ToSdl(raw->DrawColor(), s.alpha));
             ++stats_.pictures;
         } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
@@ -1196,19 +1198,25 @@ SDL_Texture* Renderer::Placeholder() {
     return placeholder_;
 }
 
+void Renderer::DropRawTexture(SDL_Texture* texture) {
+    if (scaled_)
+        scaled_->Forget(texture);
+    SDL_DestroyTexture(texture);
+}
+
 SDL_Texture* Renderer::RawUpload(Texture2D* tex, const std::shared_ptr<Texture2D>& owner) {
     RawTexture& rt = raws_[tex];
     if (rt.source.lock() != owner) {
         // A new texture at an address an old one used: start afresh.
         if (rt.texture)
-            SDL_DestroyTexture(rt.texture);
+            DropRawTexture(rt.texture);
         rt = RawTexture{};
         rt.source = owner;
     }
     rt.lastUsed = frame_;
     if (!rt.texture || rt.width != tex->width() || rt.height != tex->height()) {
         if (rt.texture)
-            SDL_DestroyTexture(rt.texture);
+            DropRawTexture(rt.texture);
         rt.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                        SDL_TEXTUREACCESS_STREAMING, tex->width(), tex->height());
         if (!rt.texture) {
@@ -1224,6 +1232,9 @@ SDL_Texture* Renderer::RawUpload(Texture2D* tex, const std::shared_ptr<Texture2D
         rt.uploaded = 0;
     }
     if (rt.uploaded != tex->generation() || rt.uploaded == 0) {
+        // Copies scaled from the old pixels would show them on.
+        if (scaled_)
+            scaled_->Forget(rt.texture);
         const auto& pixels = tex->GetPixels();
         void* dst = nullptr;
         int pitch = 0;
@@ -1278,7 +1289,7 @@ void Renderer::Evict() {
     for (auto it = raws_.begin(); it != raws_.end();) {
         if (it->second.source.expired() || frame_ - it->second.lastUsed > evictAfterFrames) {
             if (it->second.texture)
-                SDL_DestroyTexture(it->second.texture);
+                DropRawTexture(it->second.texture);
             it = raws_.erase(it);
         } else {
             ++it;

@@ -401,6 +401,31 @@ TEST(SdlRenderer, APictureShownFadedAndPlainInOneFrameSettlesWithoutAllocating) 
     EXPECT_LT(faded.r + faded.g + faded.b, plain.r + plain.g + plain.b) << "and still faded";
 }
 
+TEST(SdlRenderer, ARawImageShownLargerAllocatesNothingAtRestAndShowsEveryEdit) {
+    // A scratch-off glass: a raw image of few pixels shown at twice its size, whose
+    // pixels a finger changes now and then.
+    Engine engine;
+    Target t;
+    Element* e = engine.Root()->CreateChild("glass");
+    e->SetSize({80, 80});
+    Texture2D* tex = e->AddComponent<RawImage>()->CreateTexture(40, 40);
+    tex->Fill({255, 0, 0, 255});
+    for (int i = 0; i < 10; ++i) t.Draw(engine.Root());  // its scaled copy is kept
+    {
+        SdlAllocations allocations;
+        for (int i = 0; i < 60; ++i) t.Draw(engine.Root());
+        EXPECT_EQ(allocations.count(), 0);
+    }
+    EXPECT_TRUE(IsRed(t.At(0, 0)));
+    tex->Fill({0, 0, 255, 255});  // wiped: the kept copy must not show the old pixels
+    t.Draw(engine.Root());
+    EXPECT_GT(t.At(0, 0).b, 200);
+    for (int i = 0; i < 10; ++i) t.Draw(engine.Root());
+    tex->Fill({0, 255, 0, 255});
+    t.Draw(engine.Root());
+    EXPECT_GT(t.At(0, 0).g, 200);
+}
+
 TEST(SdlRenderer, AMissingSpriteDrawsAPlaceholderInsteadOfNothing) {
     sdl::InstallAssetProviders();
     Engine engine;
