@@ -42,6 +42,11 @@ MARGIN = 44  # knobs stand up to 37 out of the tile, the shadow falls 5 below th
 # level: how its pieces are cut, and for knobbed ones the paper of the ghost.
 JIGSAWS = {
     23: {'style': 'rounded'},
+    102: {'style': 'knobs', 'paper': '#efe6d0'},
+    103: {'style': 'knobs', 'paper': '#f3ede2'},
+    104: {'style': 'knobs', 'paper': '#f6eee4'},
+    105: {'style': 'knobs', 'paper': '#eef2f2'},
+    106: {'style': 'knobs', 'paper': '#e6f0ee'},
 }
 
 
