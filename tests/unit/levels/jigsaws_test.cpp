@@ -19,15 +19,9 @@ class ShippedJigsaw : public LevelTest {
 protected:
     static constexpr float kRide = 150;  // a dragged piece shows this far above the finger
 
-    /// Opens the shipped level `number` as position 1, `next` at position 2.
-    void Open(int number, double next = 1) {
-        Stored(1, {static_cast<double>(number), next});
-        Launch();
-        ui->OpenLevel(1);
-        Frames(1);
-        level = dynamic_cast<Level*>(ui->GetUI("UILevel" + std::to_string(number)));
-        ASSERT_NE(level, nullptr) << "level " << number << " did not open";
-        ASSERT_TRUE(level->Complete());
+    /// Opens the shipped level `number` as position 1, the levels `after` behind it.
+    void Open(int number, const std::vector<double>& after = {}) {
+        OpenShipped(number, after);
         Element* root = Find("Content/Jigsaw");
         ASSERT_NE(root, nullptr);
         jigsaw = root->GetComponent<PuzzleContent>();
@@ -113,7 +107,7 @@ TEST_F(ShippedJigsaw, ASideGroupLetGoOffTheScreenComesBackWholeAndStillAGroup) {
 // A player who skips an unfinished jigsaw, or picks another level, has both fingers again
 // on the next level (levels 22, 93 and 101 need two).
 TEST_F(ShippedJigsaw, LeavingAnUnfinishedJigsawGivesTheFingersBack) {
-    Open(105, 1);
+    Open(105, {1});
     ASSERT_FALSE(engine.input().multiTouchEnabled());
     DropPiece(11, {300, 300});
     ui->OpenLevel(2);

@@ -4,6 +4,7 @@
 // the same input queue the window does, one event per frame.
 
 #include <string>
+#include <vector>
 
 #include "engine/Input.h"
 #include "levels/toolkit/Level.h"
@@ -24,6 +25,21 @@ protected:
         ui->OpenLevel(1);
         Frames(1);
         level = dynamic_cast<Level*>(ui->GetUI(name));
+    }
+
+    /// Opens the shipped layout of level `number` (under assets/) as position 1, the
+    /// levels `after` at the positions behind it.
+    void OpenShipped(double number, const std::vector<double>& after = {}) {
+        std::vector<double> levels{number};
+        levels.insert(levels.end(), after.begin(), after.end());
+        Stored(1, levels);
+        Launch();
+        ui->OpenLevel(1);
+        Frames(1);
+        level =
+            dynamic_cast<Level*>(ui->GetUI("UILevel" + std::to_string(static_cast<int>(number))));
+        ASSERT_NE(level, nullptr) << "level " << number << " did not open";
+        ASSERT_TRUE(level->Complete());
     }
 
     Element* Find(const std::string& path) const {
