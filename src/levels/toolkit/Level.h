@@ -35,8 +35,10 @@
 
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Fields.h"
@@ -84,6 +86,14 @@ public:
     /// Brings e back within that reach, its whole size inside, when it was let go
     /// beyond it; an element too big for the reach sits in its middle.
     static void KeepInReach(Element* e);
+    /// The same for pieces that move as one (a jigsaw's joined pieces): one shift for
+    /// all, which brings the box around them all within reach, so they keep their places
+    /// relative to each other.
+    static void KeepInReach(std::span<Element* const> group);
+    /// The centres, on one axis, that keep an element of `size` wholly within reach:
+    /// [first, second] on x (`vertical` false) or y; both the middle of the reach when
+    /// the element is too big for it.
+    static std::pair<float, float> CentresInReach(float size, bool vertical);
 
     // --- drags ------------------------------------------------------------------------
     /// Makes e draggable in `style` for the level (Dragger(this, e, style)); the returned

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/Tool.h"
 #include "engine/Input.h"
@@ -30,14 +31,19 @@ protected:
         level = dynamic_cast<Level*>(ui->GetUI(name));
     }
 
-    /// Opens level `number` from its shipped layout as position 1.
-    void OpenShipped(double number) {
-        Stored(1, {number});
+    /// Opens the shipped layout of level `number` (under assets/) as position 1, the
+    /// levels `after` at the positions behind it.
+    void OpenShipped(double number, const std::vector<double>& after = {}) {
+        std::vector<double> levels{number};
+        levels.insert(levels.end(), after.begin(), after.end());
+        Stored(1, levels);
         Launch();
         ui->OpenLevel(1);
         Frames(1);
         level =
             dynamic_cast<Level*>(ui->GetUI("UILevel" + std::to_string(static_cast<int>(number))));
+        ASSERT_NE(level, nullptr) << "level " << number << " did not open";
+        ASSERT_TRUE(level->Complete());
     }
 
     /// Starts a game whose position 1 is the shipped level N and position 2 a plain test
