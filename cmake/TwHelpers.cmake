@@ -9,6 +9,18 @@ endfunction()
 if(TW_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Clang 14 cannot emit its function-type check around coroutine bodies
+    # ("cannot represent a difference across sections").
+    add_compile_options(-fno-sanitize=function)
+  endif()
+endif()
+if(TW_FUZZ)
+  # Coverage for libFuzzer in every library; only the fuzz programs link its driver.
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TW_FUZZ needs clang (the fuzz and fuzz-tsan presets use it)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 if(TW_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

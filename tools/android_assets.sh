@@ -9,7 +9,8 @@
 #
 # Packed: every file of assets/ except the picture sources (art/), the developer's
 # test and demo layouts (Prefabs/Test, Prefabs/Demo) and READMEs; every baked file
-# (pictures and fonts) except the demo art. Without --baked, the baked files are
+# (pictures and fonts) except the demo art; and the certificate authorities that
+# HTTPS trusts on a phone (config/cacert.pem). Without --baked, the baked files are
 # built first on this machine: cmake --preset release, target tw_assets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,12 +26,19 @@ if [ -z "$baked" ]; then
 fi
 [ -d "$baked" ] || { echo "$0: no baked assets in $baked" >&2; exit 1; }
 
-# "FOLDER<TAB>PATH" for every packed file, PATH relative to FOLDER.
+# The certificate authorities HTTPS trusts on a phone, whose own store the TLS
+# library cannot read: Debian's bundle (package ca-certificates), packed as
+# config/cacert.pem.
+authorities=${TW_CA_BUNDLE:-/etc/ssl/certs/ca-certificates.crt}
+[ -s "$authorities" ] || { echo "$0: no certificate bundle at $authorities" >&2; exit 1; }
+
+# "SOURCE<TAB>PATH" for every packed file, PATH its place in the package.
 packed() {
   (cd "$root/assets" && find . -type f \
       -not -path './art/*' -not -path './Prefabs/Test/*' -not -path './Prefabs/Demo/*' \
-      -not -name 'README.md' | sed "s|^\./|$root/assets\t|")
-  (cd "$baked" && find . -type f -not -path './Atlas/Demo/*' | sed "s|^\./|$baked\t|")
+      -not -name 'README.md' | sed "s|^\./\(.*\)|$root/assets/\1\t\1|")
+  (cd "$baked" && find . -type f -not -path './Atlas/Demo/*' | sed "s|^\./\(.*\)|$baked/\1\t\1|")
+  printf '%s\t%s\n' "$authorities" config/cacert.pem
 }
 
 if [ "$1" = "--list" ]; then
@@ -40,7 +48,7 @@ fi
 out=$1
 rm -rf "$out"
 mkdir -p "$out"
-packed | while IFS=$'\t' read -r folder path; do
+packed | while IFS=$'\t' read -r source path; do
   mkdir -p "$out/$(dirname "$path")"
-  cp "$folder/$path" "$out/$path"
+  cp "$source" "$out/$path"
 done

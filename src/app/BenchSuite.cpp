@@ -25,6 +25,7 @@
 #include <sstream>
 
 #include "app/AllocationCounter.h"
+#include "app/Demo.h"
 #include "app/Desktop.h"
 #include "app/GameMode.h"
 #include "app/Options.h"
@@ -82,24 +83,6 @@ struct Canvas {
         SDL_RenderPresent(sdl);
     }
 };
-
-/// "--seed K" from a script's "# args:" line, if it names one.
-uint64_t ScriptSeed(const std::string& script) {
-    std::ifstream in(script);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("# args:", 0) != 0)
-            continue;
-        std::stringstream words(line.substr(7));
-        for (std::string w; words >> w;) {
-            std::string value;
-            if (w == "--seed" && words >> value)
-                return std::strtoull(value.c_str(), nullptr, 10);
-        }
-        break;
-    }
-    return 1;
-}
 
 /// A folder of its own for each game this process starts.
 std::string FreshDataFolder() {
@@ -223,7 +206,16 @@ LevelRun PlayLevel(const LevelUnderTest& level, const RunOptions& options,
     QuietLogs quiet;
     LevelRun run;
     const std::string dataDir = FreshDataFolder();
-    AppOptions o = GameOptionsFor(level.number, dataDir);
+    // The game its test plays: the bench's own start, then the script's "# args:"
+    // (a level in neither built-in order names its own, for instance).
+    AppOptions o;
+    std::string text, why;
+    if (!Files::ReadFile(level.solveScript, &text, &why) ||
+        !DemoOptions(text, GameOptionsFor(level.number, dataDir), &o, &why)) {
+        run.error = "level " + Tool::PlainNumber(level.number) + ": " + why;
+        RemoveFolder(dataDir);
+        return run;
+    }
     ApplyPlatformOptions(o);
     Layouts::ClearCache();  // each run opens its screens as the first play of a run does
 
@@ -234,7 +226,7 @@ LevelRun PlayLevel(const LevelUnderTest& level, const RunOptions& options,
         return run;
     }
     Engine engine;
-    engine.random().Seed(ScriptSeed(level.solveScript));
+    engine.random().Seed(o.seed);
     // Screen changes and the marker, as the trace reports them.
     int levelsOpened = 0;
     bool correctThisFrame = false;

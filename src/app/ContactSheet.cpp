@@ -51,22 +51,35 @@ struct Tile {
     SDL_Surface* after = nullptr;
 };
 
-/// The level numbers of the sheet: --order, else every level of the built-in order.
-std::vector<double> SheetLevels(const AppOptions& options, std::string* error) {
-    std::set<double> levels;
+/// The level numbers of the built-in order.
+std::set<double> BuiltInOrder() {
     std::set<double> inOrder;
     for (const auto& [position, row] : LevelConfig::list()) {
         inOrder.insert(row.LevelMale);
     }
+    return inOrder;
+}
+
+bool HasOwnScreen(double number) {
+    return Files::AssetExists("Prefabs/Level/UILevel" + Tool::PlainNumber(number) + ".json");
+}
+
+/// The level numbers of the sheet: --order, else every level of the built-in order.
+/// --order may also name a level outside the order that has a screen of its own.
+std::vector<double> SheetLevels(const AppOptions& options, std::string* error) {
+    std::set<double> levels;
+    const std::set<double> inOrder = BuiltInOrder();
     if (options.order.empty()) {
         return {inOrder.begin(), inOrder.end()};
     }
     std::stringstream in(options.order);
     for (std::string item; std::getline(in, item, ',');) {
         double n = 0;
-        if (!ParseNumber(item, &n) || !inOrder.count(n)) {
+        if (!ParseNumber(item, &n) || (!inOrder.count(n) && !HasOwnScreen(n))) {
             *error =
-                "--order wants level numbers of the game's order, N1,N2,...; got \"" + item + "\"";
+                "--order wants level numbers of the game's order or with a screen of their own, "
+                "N1,N2,...; got \"" +
+                item + "\"";
             return {};
         }
         levels.insert(n);
@@ -128,15 +141,16 @@ SDL_Surface* Thumbnail(SDL_Surface* full) {
 Tile PlayLevel(double number, const AppOptions& base, const fs::path& dataRoot) {
     Tile tile;
     tile.number = number;
-    tile.ownScreen =
-        Files::AssetExists("Prefabs/Level/UILevel" + Tool::PlainNumber(number) + ".json");
+    tile.ownScreen = HasOwnScreen(number);
     const fs::path script = tile.ownScreen ? SolutionScript(number) : fs::path();
 
     AppOptions o = base;
     o.headless = true;
     o.gender = 1;
     o.organic = 0;
-    o.order = "";
+    // A level outside the built-in order is played from an order of its own (with a
+    // second position, so that it is not the last, which would open level selection).
+    o.order = BuiltInOrder().count(number) ? "" : Tool::PlainNumber(number) + ",1";
     o.level = number;
     o.position.reset();
     o.script.clear();

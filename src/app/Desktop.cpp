@@ -1,7 +1,9 @@
 // The desktop window runner.
 //
 // Input: the left mouse button is finger 0. Holding Shift while pressing adds
-// finger 1, mirrored about the press point, so one drag is a pinch. Arrow keys
+// finger 1, mirrored about the press point, so one drag is a pinch. P during a
+// drag pins its fingers down, so the next press is another finger; P again
+// lifts them. Arrow keys
 // tilt the phone (acceleration in g; releasing them returns to rest) and S
 // shakes it for a few frames. Touch screens send real fingers instead (the
 // mouse events SDL makes from touches are ignored). A translucent pad marks
@@ -401,6 +403,10 @@ ActEnd PlayAct(Window& w, const Act& act) {
                         case SDLK_s:
                             if (down && !ev.key.repeat)
                                 standIns.Shake();
+                            break;
+                        case SDLK_p:
+                            if (down && !ev.key.repeat)
+                                standIns.Pin(in);
                             break;
                         case SDLK_F1:
                             if (down && !ev.key.repeat)

@@ -53,6 +53,8 @@ std::vector<std::string> DesktopHelpLines(bool levelKeys) {
         "Mouse button: finger 0 (tap, drag); a pad marks it",
         "Shift + drag: two fingers, the second mirrored",
         "about the press point (a pinch is one drag)",
+        "P while dragging: the finger stays down, the next",
+        "press is another finger; P again lifts it",
         "Arrow keys: tilt the phone; let go to return to rest",
         "S: shake the phone",
         "Dragged pieces often ride above the finger, as on",

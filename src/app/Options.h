@@ -38,6 +38,9 @@ struct AppOptions {
     bool trace = false;
     /// "N" or "all": play those levels' scripted solutions in the window (see app/Demo.h).
     std::string demo;
+
+    /// With headless: hostile random play for this many seconds of game time (app/Monkey.h).
+    double monkeySeconds = 0;
 };
 
 }  // namespace tw

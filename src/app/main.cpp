@@ -9,6 +9,7 @@
 #include "app/BenchSuite.h"
 #include "app/ContactSheet.h"
 #include "app/Desktop.h"
+#include "app/Monkey.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 20));
     app.add_option("--bench-levels", benchOptions.levels,
                    "With --bench: only these level numbers N1,N2,...");
+    app.add_option("--monkey", o.monkeySeconds,
+                   "With --headless: play at random for SECONDS of game time, checking the game "
+                   "every frame (see the README)")
+        ->check(CLI::Range(0.0, 1e7));
     CLI11_PARSE(app, argc, argv);
     if (bench) {
         tw::alloc::CountSdlAllocations();  // before SDL allocates anything
@@ -74,6 +79,9 @@ int main(int argc, char** argv) {
     if (o.headless && !o.demo.empty()) {
         spdlog::error("--demo plays in a window; it takes no --headless");
         return 1;
+    }
+    if (o.headless && o.monkeySeconds > 0) {
+        return tw::RunMonkey(o);
     }
     if (o.headless && !contactSheet.empty()) {
         return tw::MakeContactSheet(o, contactSheet);

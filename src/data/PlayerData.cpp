@@ -72,6 +72,13 @@ void RepairRecord(PlayerData& d) {
         LogRepairOnce("brainPower", Plain(brain), "0");
         d.brainPower = 0.0;
     }
+    const int32_t gender = d.Gender.Get();
+    if (gender != 0 && gender != 1 && gender != 2) {
+        // No choice the game knows: the level order built for it would be empty and the
+        // title screen's start would lead nowhere. Not chosen, so the game asks again.
+        LogRepairOnce("Gender", std::to_string(gender), "0 (the game asks again)");
+        d.Gender = 0;
+    }
     const auto language = static_cast<int32_t>(d.curLanguage.Get());
     if (language < 0 || language > static_cast<int32_t>(Language::ID)) {
         // Kept as stored (a later build may know it); every text shows in English.

@@ -31,6 +31,17 @@ RecordFile::RenameFn& RenameSlot() {
     return hook;
 }
 
+RecordFile::StepHook& StepSlot() {
+    static RecordFile::StepHook hook;
+    return hook;
+}
+
+void Passed(SaveStep step) {
+    if (const auto& hook = StepSlot()) {
+        hook(step);
+    }
+}
+
 void PutU32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) {
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -287,7 +298,14 @@ bool RecordFile::Write(const std::string& path, RecordType type, uint16_t versio
         spdlog::error("record file: cannot create {}: {}", temp, std::strerror(errno));
         return false;
     }
-    bool ok = WriteAll(fd, frame) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, frame);
+    if (ok) {
+        Passed(SaveStep::TempWritten);
+        ok = ::fsync(fd) == 0;
+    }
+    if (ok) {
+        Passed(SaveStep::TempFlushed);
+    }
     int writeErrno = errno;
     if (::close(fd) != 0) {
         ok = false;
@@ -298,6 +316,7 @@ bool RecordFile::Write(const std::string& path, RecordType type, uint16_t versio
         ::unlink(temp.c_str());
         return false;
     }
+    Passed(SaveStep::TempClosed);
     auto& hook = RenameSlot();
     int renamed = hook ? hook(temp.c_str(), path.c_str()) : std::rename(temp.c_str(), path.c_str());
     if (renamed != 0) {
@@ -305,12 +324,14 @@ bool RecordFile::Write(const std::string& path, RecordType type, uint16_t versio
         ::unlink(temp.c_str());
         return false;
     }
+    Passed(SaveStep::Renamed);
     // Sync the folder so the rename itself survives a power loss.
     int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+    Passed(SaveStep::FolderSynced);
     return true;
 }
 
@@ -389,6 +410,10 @@ std::string RecordFile::KeepAside(const std::string& path) {
 
 void RecordFile::SetRenameHook(RenameFn hook) {
     RenameSlot() = std::move(hook);
+}
+
+void RecordFile::SetStepHook(StepHook hook) {
+    StepSlot() = std::move(hook);
 }
 
 }  // namespace tw

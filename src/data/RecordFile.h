@@ -80,9 +80,14 @@ struct RecordReadResult {
 template <typename T>
 struct RecordCodec;
 
+/// The points a save passes, in order: the temporary file written, flushed to the
+/// disk and closed; the rename over the old file; the folder synced (the save is done).
+enum class SaveStep { TempWritten, TempFlushed, TempClosed, Renamed, FolderSynced };
+
 class RecordFile {
 public:
     using RenameFn = std::function<int(const char* from, const char* to)>;
+    using StepHook = std::function<void(SaveStep step)>;
 
     static uint32_t Crc32(std::string_view bytes);
     static std::string Frame(RecordType type, uint16_t version, std::string_view payload);
@@ -109,6 +114,8 @@ public:
 
     /// Replaces the rename step of Write (tests simulate a crash before it). Empty restores it.
     static void SetRenameHook(RenameFn hook);
+    /// Called as a save passes each step (tests stop or kill the process there). Empty: none.
+    static void SetStepHook(StepHook hook);
 };
 
 }  // namespace tw

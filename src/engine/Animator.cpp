@@ -467,6 +467,14 @@ bool Animator::HasState(const std::string& state) const {
     return std::any_of(clips_.begin(), clips_.end(), [&](auto& c) { return c->name == state; });
 }
 
+const AnimationClip* Animator::FindState(const std::string& state) const {
+    for (const auto& c : clips_) {
+        if (c->name == state)
+            return c.get();
+    }
+    return nullptr;
+}
+
 bool Animator::Play(const std::string& state) {
     for (auto& c : clips_) {
         if (c->name == state) {

@@ -129,6 +129,8 @@ public:
     /// Seconds into the current state.
     float StateTime() const { return player_.time(); }
     bool HasState(const std::string& state) const;
+    /// The steps of a state (what a layout check reads), or null for an unknown state.
+    const AnimationClip* FindState(const std::string& state) const;
     /// Replaces the states; false with the reason (old states kept) when invalid.
     bool SetStates(const Json::Value& states, std::string* error = nullptr);
 

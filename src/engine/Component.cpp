@@ -95,4 +95,11 @@ std::unique_ptr<Component> ComponentRegistry::Make(const std::string& name) cons
     return it->second();
 }
 
+std::vector<std::string> ComponentRegistry::Names() const {
+    std::vector<std::string> names;
+    names.reserve(factories_.size());
+    for (const auto& [name, factory] : factories_) names.push_back(name);
+    return names;
+}
+
 }  // namespace tw

@@ -161,6 +161,8 @@ public:
     }
     std::unique_ptr<Component> Make(const std::string& name) const;
     bool Has(const std::string& name) const { return factories_.count(name) != 0; }
+    /// Every registered name, in name order.
+    std::vector<std::string> Names() const;
 
 private:
     std::map<std::string, Factory> factories_;

@@ -59,6 +59,14 @@ bool Texture2D::SetPixel(int x, int y, Color32 c) {
     return true;
 }
 
+std::span<Color32> Texture2D::EditPixels() {
+    if (Empty()) {
+        return {};
+    }
+    Touch();
+    return pixels_;
+}
+
 bool Texture2D::SetPixels(const std::vector<Color32>& pixels) {
     if (pixels.size() != pixels_.size()) {
         spdlog::error("Texture2D: {} pixels given for a {}x{} texture", pixels.size(), width_,

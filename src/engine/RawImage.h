@@ -6,11 +6,13 @@
 // pixels. Every change takes a fresh value from one process-wide counter as
 // its generation; the renderer remembers the generation it uploaded and
 // uploads again only when RawImage::generation() has moved on (a pixel
-// written, or another texture shown).
+// written, or another texture shown). A batch of writes in place
+// (EditPixels) takes one generation for all of them.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/Fields.h"
@@ -43,6 +45,10 @@ public:
     /// Writes one pixel; false (nothing written) outside the texture.
     bool SetPixel(int x, int y, Color32 c);
     const std::vector<Color32>& GetPixels() const { return pixels_; }
+    /// Every pixel (rows bottom-up) for a batch of writes in place, which would cost a
+    /// generation each through SetPixel. The texture counts as changed now: write before
+    /// the next frame is drawn, and ask again for the next batch.
+    std::span<Color32> EditPixels();
     /// Replaces every pixel; false (nothing written) unless the size matches.
     bool SetPixels(const std::vector<Color32>& pixels);
     /// A w x h block with its lower left corner at (x, y), rows bottom-up;

@@ -31,6 +31,11 @@ std::string EncodeForm(const std::vector<std::pair<std::string, std::string>>& f
     return body;
 }
 
+LocalServer& LocalSlot() {
+    static LocalServer server;
+    return server;
+}
+
 }  // namespace
 
 void HttpGlobalInit() {
@@ -38,6 +43,10 @@ void HttpGlobalInit() {
         CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
     };
     static CurlGlobal once;  // a second thread waits here until the first is through
+}
+
+void HttpTransport::SetLocalServer(LocalServer server) {
+    LocalSlot() = std::move(server);
 }
 
 std::string UrlWithoutQuery(const std::string& url) {
@@ -61,7 +70,9 @@ struct HttpTransport::Live {
     std::string postBody;
     HttpResult result;
     Done done;
-    int sends = 0;               ///< times libcurl was about to send the request
+    int sends = 0;  ///< times libcurl was about to send the request
+    /// Steps left before a local server's answer ends the request; -1: on the network.
+    int localSteps = -1;
     bool refusedResend = false;  ///< a second send was refused (see OnPreRequest)
 
     ~Live() {
@@ -118,6 +129,21 @@ HttpTransport::HttpTransport() {
     multi_ = curl_multi_init();
 }
 
+namespace {
+std::string& TrustedAuthorities() {
+    static std::string pem;
+    return pem;
+}
+}  // namespace
+
+void HttpTransport::SetCertificateAuthorities(std::string pem) {
+    TrustedAuthorities() = std::move(pem);
+}
+
+const std::string& HttpTransport::CertificateAuthorities() {
+    return TrustedAuthorities();
+}
+
 HttpTransport::~HttpTransport() {
     for (auto& [id, live] : live_) {
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), live->easy);
@@ -127,6 +153,20 @@ HttpTransport::~HttpTransport() {
 }
 
 HttpTransport::Id HttpTransport::Start(HttpRequest request, Done done) {
+    if (const LocalServer& local = LocalSlot()) {
+        auto live = std::make_unique<Live>();
+        live->method = request.method;
+        live->logUrl = UrlWithoutQuery(request.url);
+        live->done = std::move(done);
+        LocalAnswer answer = local(request);
+        live->localSteps = std::max(answer.steps, 0);
+        live->result = std::move(answer.result);
+        Id id = next_++;
+        spdlog::debug("http {} {} (local)", live->method, live->logUrl);
+        Trace::Emit("http", live->method + " " + UrlPath(request.url));
+        live_[id] = std::move(live);
+        return id;
+    }
     auto live = std::make_unique<Live>();
     live->easy = curl_easy_init();
     if (!live->easy || !multi_) {
@@ -147,6 +187,10 @@ HttpTransport::Id HttpTransport::Start(HttpRequest request, Done done) {
     // Certificates and host names are always checked; nothing turns this off.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const std::string& authorities = CertificateAuthorities(); !authorities.empty()) {
+        curl_blob blob{const_cast<char*>(authorities.data()), authorities.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Live::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, live.get());
@@ -200,7 +244,9 @@ void HttpTransport::Cancel(Id id) {
     if (it == live_.end()) {
         return;
     }
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+    if (it->second->easy) {
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+    }
     live_.erase(it);
 }
 
@@ -245,11 +291,34 @@ void HttpTransport::Step() {
             live->done(result);
         }
     }
+    StepLocal();
+}
+
+void HttpTransport::StepLocal() {
+    std::vector<Id> ended;
+    for (auto& [id, live] : live_) {
+        if (live->localSteps >= 0 && live->localSteps-- == 0) {
+            ended.push_back(id);
+        }
+    }
+    for (Id id : ended) {
+        auto it = live_.find(id);
+        if (it == live_.end()) {
+            continue;  // cancelled by an earlier callback of this step
+        }
+        std::unique_ptr<Live> live = std::move(it->second);
+        live_.erase(it);
+        if (live->done) {
+            live->done(live->result);
+        }
+    }
 }
 
 void HttpTransport::Wait(int ms) {
-    if (live_.empty()) {
-        return;
+    const bool allLocal = std::all_of(live_.begin(), live_.end(),
+                                      [](const auto& entry) { return !entry.second->easy; });
+    if (allLocal) {
+        return;  // nothing on a socket to wait for (none at all, or local answers only)
     }
     int fds = 0;
     curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, ms, &fds);
@@ -260,6 +329,9 @@ std::string HttpTransport::TakeBody(Id id) {
     if (it == live_.end()) {
         return {};
     }
+    if (!it->second->easy) {
+        return {};  // a local answer arrives whole, at its end
+    }
     return std::exchange(it->second->result.body, {});
 }
 
@@ -267,6 +339,9 @@ long HttpTransport::StatusSoFar(Id id) const {
     auto it = live_.find(id);
     if (it == live_.end()) {
         return 0;
+    }
+    if (!it->second->easy) {
+        return 0;  // a local answer arrives whole, at its end
     }
     long status = 0;
     curl_easy_getinfo(it->second->easy, CURLINFO_RESPONSE_CODE, &status);

@@ -43,6 +43,16 @@ struct HttpResult {
 /// transport does it too).
 void HttpGlobalInit();
 
+/// How a request ends when a local server stands in for the network: with `result`,
+/// at the Step() call `steps` calls after the one that follows its start (0: that one).
+struct LocalAnswer {
+    int steps = 0;
+    HttpResult result;
+};
+/// Sees each request as it starts and says how it ends (fuzzing and the monkey use
+/// one, so that a run over hostile, slow or missing servers replays exactly).
+using LocalServer = std::function<LocalAnswer(const HttpRequest& request)>;
+
 /// The path of a URL without scheme, host, query or fragment ("/game/s1/data.html").
 std::string UrlPath(const std::string& url);
 /// The URL without its query or fragment, for log lines.
@@ -69,6 +79,17 @@ public:
     /// Blocks up to `ms` for socket activity (tests and tools; the game never waits).
     void Wait(int ms);
 
+    /// The certificate authorities (PEM) that HTTPS requests started from now on
+    /// trust instead of the system's store; empty gives the system's store back. The
+    /// phone hands over the bundle packed with the app, because its own store is
+    /// not in a form the TLS library reads. Set it before any request starts.
+    static void SetCertificateAuthorities(std::string pem);
+    static const std::string& CertificateAuthorities();
+
+    /// From now on every transport answers new requests from `server` instead of the
+    /// network (empty: the network again). Requests already started stay where they are.
+    static void SetLocalServer(LocalServer server);
+
     size_t InFlight() const { return live_.size(); }
     bool Running(Id id) const { return live_.count(id) != 0; }
     /// Takes the body bytes that arrived so far (streamed downloads).
@@ -78,6 +99,8 @@ public:
 
 private:
     struct Live;
+    /// Ends the requests whose local answer is due.
+    void StepLocal();
     void* multi_ = nullptr;
     Id next_ = 1;
     std::map<Id, std::unique_ptr<Live>> live_;

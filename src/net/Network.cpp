@@ -121,6 +121,19 @@ Json::Value Network::error_msg(int code, const std::string& msg) {
 }
 
 void Network::Post(const std::string& url, int64_t time, int retry, Form body, Callback callback) {
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        // A game-server call before Login_Server chose a game server has no address;
+        // sent, it would go to whatever host its path happens to name. It ends as a call
+        // with no server to ask, from the next frame like any other failure.
+        spdlog::warn("http POST {}: no game server chosen yet; not sent", UrlWithoutQuery(url));
+        fw_->AddTask([callback = std::move(callback)] {
+            if (callback) {
+                callback(false, error_msg(ErrorCode::Empty));
+            }
+            return false;
+        });
+        return;
+    }
     auto state = std::make_shared<PostState>();
     state->url = url;
     state->time = time;

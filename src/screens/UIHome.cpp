@@ -69,8 +69,13 @@ void UIHome::InitLogin(const std::string& uid, ComponentRef<UIHome> screen) {
     }
     manager->isLogined = true;
     PlayerData& record = DataManager::Instance().playerData;
-    record.UserName = uid;
-    record.Password = uid;
+    if (record.UserName.Get() != uid || record.Password.Get() != uid) {
+        record.UserName = uid;
+        record.Password = uid;
+        // Written at once, not with the next HUD refresh: a quit before it would leave
+        // the next run without the account.
+        DataManager::Instance().SavePlayerData();
+    }
     Login(screen);
 }
 

@@ -125,9 +125,15 @@ void SdkFlows::PostAttribution(const std::string& adid, bool is_organic,
                                const std::string& network) {
     tw::EventManager::Dispatch([adid, is_organic, network] {
         tw::PlayerData& pd = tw::DataManager::Instance().playerData;
+        const bool changed =
+            pd.adid.Get() != adid || pd.isOrganic.Get() != is_organic || pd.chanel.Get() != network;
         pd.adid = adid;
         pd.isOrganic = is_organic;
         pd.chanel = network;
+        if (changed) {
+            // On disk at once: a quit before the next HUD refresh would lose it.
+            tw::DataManager::Instance().SavePlayerData();
+        }
         // Queued after the record is written, so every listener sees the new values.
         tw::EventManager::MainThreadDispatchEvent(std::string(tw::EventName::IsOrganic));
     });

@@ -90,6 +90,9 @@ void ServerChain::FirstStart() {
             Report("Newbie-1-OpenGame", "1");
             data_.playerData.isFirstLogin = false;
         }
+        // The first-start bookkeeping is written here too: a quit before the next HUD
+        // refresh would report the first start again in the next run.
+        data_.SavePlayerData();
         SaveData();
     });
 }

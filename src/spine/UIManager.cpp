@@ -393,6 +393,9 @@ void UIManager::OpenLevel(double level) {
         OrvenaSDK::OrvenaApp::CustomEvent("Enter-level" + Tool::NumberFormat(curLevel),
                                           data.GetVer());
         levelStartTime = GameContext::Now();
+        // Written now: the HUD that writes on the OnPlayerDataChange below may not listen
+        // yet (it subscribes before its first frame), and a quit would lose the position.
+        data.SavePlayerData();
     }
 
     const std::string name = LevelScreenName(levelNumber);
@@ -532,9 +535,21 @@ void UIManager::GetImgCorrect(Vec3 target, float delay) {
     if (UIBase* hud = GetUI(std::string(UIName::UIMain))) {
         hud->Pause();
     }
-    auto afterDelay = [this, ref = ElementRef(marker)] {
+    // The level-passed screen is for this opening of this level: when the player is on
+    // another one by the end of the delay (a skip rewarded meanwhile, say), it would take
+    // them on from there, past what they unlocked.
+    UIBase* solvedScreen = curLevel != 0 ? LevelScreenAt(curLevel) : nullptr;
+    auto afterDelay = [this, ref = ElementRef(marker), solved = curLevel,
+                       hadLevel = solvedScreen != nullptr,
+                       screen = ElementRef(solvedScreen ? solvedScreen->element() : nullptr)] {
         if (Element* m = ref.get()) {
             m->SetActive(false);
+        }
+        UIBase* now = curLevel != 0 ? LevelScreenAt(curLevel) : nullptr;
+        if (hadLevel && (curLevel != solved || !now || now->element() != screen.get())) {
+            spdlog::info("UIManager: position {} was left before its level-passed screen was due",
+                         Tool::PlainNumber(solved));
+            return;
         }
         OpenUI(std::string(UIName::UILevelPass), true);
     };

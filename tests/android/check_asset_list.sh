@@ -20,6 +20,10 @@ status=0
 if dup=$(uniq -d "$work/packed") && [ -n "$dup" ]; then
   echo "packed twice (in assets/ and baked):"; echo "$dup"; status=1
 fi
+# The phone opens this one at start (HTTPS trusts it); no desktop run does.
+if ! grep -qx 'config/cacert.pem' "$work/packed"; then
+  echo "the certificate authorities (config/cacert.pem) are not packed"; status=1
+fi
 if grep -E '\.svg$|(^|/)README\.md$' "$work/packed"; then
   echo "picture sources or READMEs are packed (above)"; status=1
 fi

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FakeNdk.h"
+#include "app/android/PhoneRunner.h"
 #include "data/Assets.h"
 #include "data/LanguageTable.h"
 #include "engine/Element.h"
@@ -16,6 +17,7 @@
 #include "engine/Layout.h"
 #include "engine/android/PackageAssets.h"
 #include "net/Config.h"
+#include "net/HttpTransport.h"
 #include "sdk/OrvenaSettings.h"
 
 namespace {
@@ -128,3 +130,15 @@ TEST_F(PackageAssets, EveryReaderOfTheGameTakesItsFileFromThePackage) {
 }
 
 }  // namespace
+
+TEST_F(PackageAssets, HttpsTrustsTheCertificateAuthoritiesPackedWithTheApp) {
+    tw::HttpTransport::SetCertificateAuthorities("");
+    EXPECT_FALSE(tw::UsePackagedCertificates());  // none packed: HTTPS keeps no store
+    EXPECT_EQ(tw::HttpTransport::CertificateAuthorities(), "");
+
+    const std::string pem = "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n";
+    Pack(tw::kPackagedCertificates, pem);
+    EXPECT_TRUE(tw::UsePackagedCertificates());
+    EXPECT_EQ(tw::HttpTransport::CertificateAuthorities(), pem);
+    tw::HttpTransport::SetCertificateAuthorities("");
+}

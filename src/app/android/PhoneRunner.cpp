@@ -27,6 +27,7 @@
 #include "engine/sdl/MeshGraphic.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Sprites.h"
+#include "net/HttpTransport.h"
 #include "net/Network.h"
 #include "sdk/OrvenaApp.h"
 #include "sdk/jni/JniBackend.h"
@@ -71,6 +72,19 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
 
 }  // namespace
 
+bool UsePackagedCertificates() {
+    std::string pem, error;
+    if (!Files::ReadAsset(kPackagedCertificates, &pem, &error) || pem.empty()) {
+        spdlog::error(
+            "phone: no certificate authorities in the package ({}): HTTPS "
+            "requests will fail",
+            error.empty() ? std::string("empty file") : error);
+        return false;
+    }
+    HttpTransport::SetCertificateAuthorities(std::move(pem));
+    return true;
+}
+
 int RunPhone() {
     android::LogToSystemLog("Tinkerwit");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -96,6 +110,7 @@ int RunPhone() {
     }
     android::UsePackageAssets(assets);
     SetAssetsFolder(std::string(Files::kPackageRoot));
+    UsePackagedCertificates();
 
     SDL_Window* window =
         SDL_CreateWindow("Tinkerwit", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1080, 1920,

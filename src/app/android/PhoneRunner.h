@@ -8,4 +8,10 @@ namespace tw {
 
 int RunPhone();
 
+/// The package path of the certificate authorities HTTPS trusts on a phone.
+inline constexpr const char* kPackagedCertificates = "config/cacert.pem";
+/// Hands that bundle to the HTTP client; false, with an error line, when the
+/// package has none (every HTTPS request then fails, and the game plays offline).
+bool UsePackagedCertificates();
+
 }  // namespace tw

@@ -207,10 +207,19 @@ struct Renderer::PendingPicture {
 /// size changes from frame to frame (a scale tween) is scaled into one kept
 /// scratch texture and blended from there. Either way a frame allocates
 /// nothing once the copies exist.
+///
+/// The blitter also keeps one set of blit settings per texture and rebuilds it
+/// (a small allocation) whenever a draw modulates the texture otherwise than the
+/// draw before: by colour, by alpha, both or neither. A picture drawn both faded
+/// and at full strength in one frame (a faded control beside plain ones sharing
+/// its picture) would pay that at every switch. Its modulated draws at the same
+/// size come from an unscaled copy kept for that modulation, made by the same
+/// three-frames rule, so each texture keeps its settings.
 struct Renderer::ScaledCopies {
     struct Key {
         SDL_Texture* texture;
         int sx, sy, sw, sh, w, h;
+        int modulation;  // 0 for the scaled copies, else Modulation() of the draws
         auto operator<=>(const Key&) const = default;
     };
     struct Entry {
@@ -250,10 +259,10 @@ struct Renderer::ScaledCopies {
         // soon as the picture goes through the scratch texture (its scale is
         // changing), not in the middle of the tween.
         const bool ownSize = dst.w == src.w && dst.h == src.h;
-        SDL_Texture* copy = Get(r, tex, src, dst.w, dst.h, ownSize);
+        SDL_Texture* copy = Get(r, tex, src, dst.w, dst.h, 0, ownSize);
         SDL_Rect part{0, 0, dst.w, dst.h};
         if (!copy) {
-            Get(r, tex, src, src.w, src.h, true);
+            Get(r, tex, src, src.w, src.h, 0, true);
             copy = Scratch(r, dst.w, dst.h);
             if (!copy || !Scale(r, tex, src, copy, &part))
                 return false;
@@ -265,11 +274,36 @@ struct Renderer::ScaledCopies {
         return true;
     }
 
-    /// The kept copy of tex's part src at w x h: made once it is steady, or at
-    /// once when `now`; null when there is none (yet).
+    /// Draws tex's part src unscaled at dst, modulated by c (of Modulation() `modulation`,
+    /// not 0), from its kept copy. `switched`: the texture's last draw was modulated
+    /// otherwise. False when there is no copy (the caller draws the texture itself).
+    bool DrawModulated(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
+                       SDL_BlendMode mode, SDL_Color c, int modulation, bool switched) {
+        SDL_Texture* copy = nullptr;
+        if (switched) {
+            copy = Get(r, tex, src, src.w, src.h, modulation, false);
+        } else if (auto it =
+                       entries.find({tex, src.x, src.y, src.w, src.h, src.w, src.h, modulation});
+                   it != entries.end()) {
+            it->second.lastUsed = frame;
+            copy = it->second.copy;
+        }
+        if (!copy)
+            return false;
+        const SDL_Rect part{0, 0, src.w, src.h};
+        SDL_SetTextureBlendMode(copy, mode);
+        SDL_SetTextureColorMod(copy, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(copy, c.a);
+        SDL_RenderCopy(r, copy, &part, &dst);
+        return true;
+    }
+
+    /// The kept copy of tex's part src at w x h (modulated as `modulation` says;
+    /// 0: plain): made once it is steady, or at once when `now`; null when there
+    /// is none (yet).
     SDL_Texture* Get(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h,
-                     bool now) {
-        const Key key{tex, src.x, src.y, src.w, src.h, w, h};
+                     int modulation, bool now) {
+        const Key key{tex, src.x, src.y, src.w, src.h, w, h, modulation};
         if (auto it = entries.find(key); it != entries.end()) {
             it->second.lastUsed = frame;
             return it->second.copy;
@@ -487,6 +521,20 @@ struct Renderer::FillStrips {
 
 namespace {
 
+/// How a draw modulates its texture, as SDL's software blitter tells its blits
+/// apart: 1 by colour, 2 by alpha, 3 both, 0 neither.
+int Modulation(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    return ((r & g & b) != 0xFF ? 1 : 0) | (a != 0xFF ? 2 : 0);
+}
+
+/// The modulation a texture was last set to draw with.
+int LastModulation(SDL_Texture* tex) {
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(tex, &r, &g, &b);
+    SDL_GetTextureAlphaMod(tex, &a);
+    return Modulation(r, g, b, a);
+}
+
 /// Draws the part src of a texture (texture pixels, top-left origin) over the
 /// local rectangle (x, y, w, h) through m, on a target of `target` pixels.
 /// With `scaled` (the software renderer), a steady scaled copy of a blended or
@@ -536,6 +584,8 @@ void DrawQuad(SDL_Renderer* r, Renderer::ScaledCopies* scaled, SDL_Point target,
     if (AxisAligned(m)) {
         SDL_FRect dst{m.a * x + m.tx, m.d * (y + h) + m.ty, m.a * w, -m.d * h};
         if (tex) {
+            const int modulation = Modulation(c.r, c.g, c.b, c.a);
+            const bool switched = scaled && modulation != LastModulation(tex);
             SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(tex, c.a);
             SDL_Rect isrc{
@@ -545,7 +595,11 @@ void DrawQuad(SDL_Renderer* r, Renderer::ScaledCopies* scaled, SDL_Point target,
                 // Unscaled: whole pixels, so the software renderer blits directly.
                 SDL_Rect idst{static_cast<int>(std::lround(dst.x)),
                               static_cast<int>(std::lround(dst.y)), isrc.w, isrc.h};
-                SDL_RenderCopy(r, tex, &isrc, &idst);
+                SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+                SDL_GetTextureBlendMode(tex, &mode);
+                if (!(scaled && modulation != 0 && isrc.w > 0 && isrc.h > 0 &&
+                      scaled->DrawModulated(r, tex, isrc, idst, mode, c, modulation, switched)))
+                    SDL_RenderCopy(r, tex, &isrc, &idst);
             } else {
                 SDL_BlendMode mode = SDL_BLENDMODE_NONE;
                 SDL_GetTextureBlendMode(tex, &mode);
@@ -828,7 +882,9 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
             const auto& uv = raw->uvRect;
             SDL_FRect src{uv.position.x * tw, (1 - uv.position.y - uv.size.y) * th, uv.size.x * tw,
                           uv.size.y * th};
-            DrawQuad(renderer_, nullptr, {s.targetW, s.targetH}, tex, src, owner->width(),
+            // Kept scaled copies as for pictures (a glass shown at twice its pixels);
+            // an upload of new pixels drops them.
+            DrawQuad(renderer_, scaled_.get(), {s.targetW, s.targetH}, tex, src, owner->width(),
                      owner->height(), m, x, y, w, h, ToSdl(raw->DrawColor(), s.alpha));
             ++stats_.pictures;
         } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
@@ -1305,19 +1361,25 @@ SDL_Texture* Renderer::Placeholder() {
     return placeholder_;
 }
 
+void Renderer::DropRawTexture(SDL_Texture* texture) {
+    if (scaled_)
+        scaled_->Forget(texture);
+    SDL_DestroyTexture(texture);
+}
+
 SDL_Texture* Renderer::RawUpload(Texture2D* tex, const std::shared_ptr<Texture2D>& owner) {
     RawTexture& rt = raws_[tex];
     if (rt.source.lock() != owner) {
         // A new texture at an address an old one used: start afresh.
         if (rt.texture)
-            SDL_DestroyTexture(rt.texture);
+            DropRawTexture(rt.texture);
         rt = RawTexture{};
         rt.source = owner;
     }
     rt.lastUsed = frame_;
     if (!rt.texture || rt.width != tex->width() || rt.height != tex->height()) {
         if (rt.texture)
-            SDL_DestroyTexture(rt.texture);
+            DropRawTexture(rt.texture);
         rt.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                        SDL_TEXTUREACCESS_STREAMING, tex->width(), tex->height());
         if (!rt.texture) {
@@ -1326,11 +1388,16 @@ SDL_Texture* Renderer::RawUpload(Texture2D* tex, const std::shared_ptr<Texture2D
             return nullptr;
         }
         SDL_SetTextureBlendMode(rt.texture, SDL_BLENDMODE_BLEND);
+        // Smooth when shown larger than its pixels (a scratch-off glass), like a picture.
+        SDL_SetTextureScaleMode(rt.texture, SDL_ScaleModeLinear);
         rt.width = tex->width();
         rt.height = tex->height();
         rt.uploaded = 0;
     }
     if (rt.uploaded != tex->generation() || rt.uploaded == 0) {
+        // Copies scaled from the old pixels would show them on.
+        if (scaled_)
+            scaled_->Forget(rt.texture);
         const auto& pixels = tex->GetPixels();
         void* dst = nullptr;
         int pitch = 0;
@@ -1385,7 +1452,7 @@ void Renderer::Evict() {
     for (auto it = raws_.begin(); it != raws_.end();) {
         if (it->second.source.expired() || frame_ - it->second.lastUsed > evictAfterFrames) {
             if (it->second.texture)
-                SDL_DestroyTexture(it->second.texture);
+                DropRawTexture(it->second.texture);
             it = raws_.erase(it);
         } else {
             ++it;

@@ -140,6 +140,7 @@ private:
     SpriteTexture* FinishPending(const SpriteRef& sprite);
     SDL_Texture* Placeholder();
     SDL_Texture* RawUpload(Texture2D* tex, const std::shared_ptr<Texture2D>& owner);
+    void DropRawTexture(SDL_Texture* texture);
     SDL_Texture* Scratch(int slot, int w, int h, bool target);
     void Evict();
 

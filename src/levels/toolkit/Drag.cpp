@@ -3,6 +3,8 @@
 #include "engine/Component.h"
 #include "engine/Controls.h"
 #include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
 #include "engine/Events.h"
 #include "levels/toolkit/Level.h"
 
@@ -21,6 +23,12 @@ Vec3 FollowPosition(DragStyle style, Vec3 pointer) {
     return pointer;
 }
 
+struct DragGroup::Hold {
+    /// The drag that took the group's finger last; it holds the group while its finger
+    /// is down and it is live.
+    std::weak_ptr<Dragger::State> holder;
+};
+
 struct Dragger::State : std::enable_shared_from_this<State> {
     ComponentRef<Component> owner;
     ElementRef element;
@@ -38,6 +46,7 @@ struct Dragger::State : std::enable_shared_from_this<State> {
     ElementRef homeParent;
     int finger = -1;
     ComponentRef<Level> level;
+    std::shared_ptr<DragGroup::Hold> group;
 
     Level* TheLevel() {
         if (Level* l = level.get()) {
@@ -79,12 +88,41 @@ struct Dragger::State : std::enable_shared_from_this<State> {
         return e;
     }
 
+    /// The holding finger is still down on the element (its release may have been lost
+    /// while the element was hidden under it).
+    bool FingerStillOn() const {
+        Engine* engine = Engine::Current();
+        if (!engine) {
+            return true;  // no dispatcher to ask: the hold stands
+        }
+        const PointerEventData* pointer = engine->events().Pointer(finger);
+        return pointer &&
+               (pointer->pointerPress == element.get() || pointer->pointerDrag == element.get());
+    }
+    bool StillHeld() const { return finger >= 0 && enabled && Live() && FingerStillOn(); }
+    /// Another drag of the group is held: this one takes no press.
+    bool GroupBusy() const {
+        if (!group) {
+            return false;
+        }
+        const std::shared_ptr<State> holder = group->holder.lock();
+        return holder && holder.get() != this && holder->StillHeld();
+    }
+
     void Press(PointerEventData& data) {
+        // A hold whose release never came (the element was hidden under the finger) is
+        // over when that finger presses anew.
+        if (finger == data.pointerId) {
+            finger = -1;
+        }
         // One finger holds the element; another finger's press waits for its release.
-        if (finger >= 0 || !enabled || !Live() || (Won() && !followsAfterWin)) {
+        if (finger >= 0 || !enabled || !Live() || (Won() && !followsAfterWin) || GroupBusy()) {
             return;
         }
         finger = data.pointerId;
+        if (group) {
+            group->holder = shared_from_this();
+        }
         homeParent = element->Parent();
         if (!keepStart) {
             start = element->Position();
@@ -223,6 +261,20 @@ Dragger& Dragger::HomeAfterWin() {
     }
     return *this;
 }
+Dragger& Dragger::InGroup(const DragGroup& group) {
+    if (s_) {
+        s_->group = group.hold_;
+    }
+    return *this;
+}
+
+DragGroup::DragGroup() : hold_(std::make_shared<Hold>()) {}
+
+bool DragGroup::held() const {
+    const std::shared_ptr<Dragger::State> holder = hold_->holder.lock();
+    return holder && holder->StillHeld();
+}
+
 Dragger& Dragger::Lift(Element* above) {
     if (s_) {
         s_->lift = above;

@@ -10,17 +10,24 @@
 //
 // Guarantees, written here once for every level and piece:
 //   - one finger at a time: while one finger holds the element, the presses,
-//     moves and releases of other fingers change nothing;
+//     moves and releases of other fingers change nothing; a hold whose release
+//     never came (the element was hidden under the finger) ends when that
+//     finger presses again;
 //   - once the level is won (Level::Solve, or Level::StopDrags for a win that
 //     plays before it reports) no handler runs again and a held element stops
-//     where it is; StopDrags sends it home at once, HomeAfterWin when its finger
-//     lifts;
+//     where it is; StopDrags sends it home at once (unless told to leave it
+//     put), HomeAfterWin when its finger lifts;
 //   - any component can own one (the level, a piece's own rules, a drag item):
 //     it finds the level it is in itself, its subscriptions belong to its owner
 //     (Component::Listen on the element's EventTrigger), and nothing runs once
 //     the owner is destroyed or while it is switched off;
 //   - the handle is cheap to copy and move; the drag lives as long as its owner,
-//     whether or not a handle is kept.
+//     whether or not a handle is kept;
+//   - drags put in one DragGroup take one finger between them: while one is held,
+//     a press on any other is nothing (nor its moves and release), so a board of
+//     pictures starts one stroke at a time; a holder that is gone, switched off,
+//     whose element was destroyed or whose finger is no longer down on it holds
+//     the group no longer.
 //
 //   Drag(imgBottle.element(), DragStyle::Exact)            // in a level's Wire()
 //       .OnDrop([this](const DragEvent& drop) {
@@ -65,6 +72,20 @@ struct DragEvent {
     void Miss() const;
 };
 
+/// Drags that take one finger between them (Dragger::InGroup): while one of them is
+/// held, the others take no press. Cheap to copy; copies are the same group.
+class DragGroup {
+public:
+    DragGroup();
+    /// True while a live drag of the group is held by a finger.
+    bool held() const;
+
+private:
+    friend class Dragger;
+    struct Hold;
+    std::shared_ptr<Hold> hold_;
+};
+
 class Dragger {
 public:
     using Handler = std::function<void(const DragEvent&)>;
@@ -96,6 +117,8 @@ public:
     /// Held by a finger when the level is won, the element goes home when that finger
     /// lifts (a drag item let go after the win goes back to its tray).
     Dragger& HomeAfterWin();
+    /// Joins group: a press while another drag of the group is held is nothing.
+    Dragger& InGroup(const DragGroup& group);
     /// While off, presses, moves and releases do nothing (the element stays put).
     void SetEnabled(bool on);
     bool enabled() const;

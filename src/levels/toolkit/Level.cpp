@@ -50,20 +50,52 @@ void Level::SnapLocal(Element* e, const Element* target) {
     }
 }
 
+std::pair<float, float> Level::CentresInReach(float size, bool vertical) {
+    const float lo = (vertical ? kReachBottom : -kReachX) + size / 2;
+    const float hi = (vertical ? kReachTop : kReachX) - size / 2;
+    if (lo > hi) {
+        return {(lo + hi) / 2, (lo + hi) / 2};  // too big: the middle
+    }
+    return {lo, hi};
+}
+
 void Level::KeepInReach(Element* e) {
-    if (!e) {
+    Element* const one[] = {e};
+    KeepInReach(std::span<Element* const>(one));
+}
+
+void Level::KeepInReach(std::span<Element* const> group) {
+    // The box around every element of the group.
+    float left = 0, right = 0, bottom = 0, top = 0;
+    bool any = false;
+    for (const Element* e : group) {
+        if (!e) {
+            continue;
+        }
+        const Vec2 half = e->Size() * 0.5f;
+        const Vec3 at = e->Position();
+        left = any ? std::min(left, at.x - half.x) : at.x - half.x;
+        right = any ? std::max(right, at.x + half.x) : at.x + half.x;
+        bottom = any ? std::min(bottom, at.y - half.y) : at.y - half.y;
+        top = any ? std::max(top, at.y + half.y) : at.y + half.y;
+        any = true;
+    }
+    if (!any) {
         return;
     }
-    // v within [lo, hi]; the middle when the range is empty.
-    const auto keep = [](float v, float lo, float hi) {
-        return lo > hi ? (lo + hi) / 2 : std::clamp(v, lo, hi);
-    };
-    const Vec2 half = e->Size() * 0.5f;
-    const Vec3 at = e->Position();
-    const Vec3 kept{keep(at.x, -kReachX + half.x, kReachX - half.x),
-                    keep(at.y, kReachBottom + half.y, kReachTop - half.y), 0};
-    if (!(kept == Vec3{at.x, at.y, 0})) {
-        e->SetPosition(kept);
+    const auto [xLo, xHi] = CentresInReach(right - left, false);
+    const auto [yLo, yHi] = CentresInReach(top - bottom, true);
+    const float cx = (left + right) / 2, cy = (bottom + top) / 2;
+    const Vec3 shift{std::clamp(cx, xLo, xHi) - cx, std::clamp(cy, yLo, yHi) - cy, 0};
+    for (Element* e : group) {
+        if (!e) {
+            continue;
+        }
+        const Vec3 at = e->Position();
+        const Vec3 kept{at.x + shift.x, at.y + shift.y, 0};
+        if (!(kept == Vec3{at.x, at.y, 0})) {
+            e->SetPosition(kept);
+        }
     }
 }
 
@@ -76,12 +108,12 @@ void Level::Adopt(std::shared_ptr<Dragger::State> drag) {
     all_.push_back(std::move(drag));
 }
 
-void Level::StopDrags() {
+void Level::StopDrags(Held held) {
     MarkWon();
     for (const auto& weak : all_) {
         if (auto state = weak.lock()) {
             Dragger drag(state);
-            if (drag.held()) {
+            if (held == Held::GoHome && drag.held()) {
                 drag.ReturnHome();
             }
             drag.SetEnabled(false);

@@ -35,8 +35,10 @@
 
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Fields.h"
@@ -84,15 +86,29 @@ public:
     /// Brings e back within that reach, its whole size inside, when it was let go
     /// beyond it; an element too big for the reach sits in its middle.
     static void KeepInReach(Element* e);
+    /// The same for pieces that move as one (a jigsaw's joined pieces): one shift for
+    /// all, which brings the box around them all within reach, so they keep their places
+    /// relative to each other.
+    static void KeepInReach(std::span<Element* const> group);
+    /// The centres, on one axis, that keep an element of `size` wholly within reach:
+    /// [first, second] on x (`vertical` false) or y; both the middle of the reach when
+    /// the element is too big for it.
+    static std::pair<float, float> CentresInReach(float size, bool vertical);
 
     // --- drags ------------------------------------------------------------------------
     /// Makes e draggable in `style` for the level (Dragger(this, e, style)); the returned
     /// handle lives as long as the level. A drag stops reacting once the level is won.
     Dragger& Drag(Element* e, DragStyle style);
+    /// What StopDrags does with an element a finger still holds.
+    enum class Held {
+        GoHome,   ///< it goes home at once
+        StayPut,  ///< it stops where it is (a drag that goes home after the win still does so
+                  ///< when its finger lifts): a win that plays with it where the finger left it
+    };
     /// The winning move of a level whose win plays before it reports (Solve comes later):
-    /// every drag of the level, its pieces' included, ends (one still held goes home) and
-    /// the level is won from now on.
-    void StopDrags();
+    /// every drag of the level, its pieces' included, ends (one still held goes home, or
+    /// stays put) and the level is won from now on.
+    void StopDrags(Held held = Held::GoHome);
     /// Used by Dragger: a drag of an element in this level joins the level's drags.
     void Adopt(std::shared_ptr<Dragger::State> drag);
 

@@ -18,6 +18,7 @@ void RegisterLevelComponents() {
     RegisterLevelType<PlaceholderLevel>("PlaceholderLevel");
     RegisterLevelType<ItemDrags>("ItemDrags");
     RegisterLevelType<PuzzleContent>("PuzzleContent");
+    RegisterLevelType<JigsawPiece>("JigsawPiece");
     RegisterLevelType<Tomove>("Tomove");
     RegisterLevelType<HollowOutMask>("HollowOutMask");
     RegisterLevelType<ImageWithHole>("ImageWithHole");

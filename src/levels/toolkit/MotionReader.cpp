@@ -17,18 +17,28 @@ std::optional<Vec3> MotionReader::Read() {
         return std::nullopt;
     }
     const Vec3 a = engine->input().acceleration();
-    if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z)) {
-        return a;
+    const Element* e = owner_ ? owner_->element() : nullptr;
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.z)) {
+        if (!reportedBadReading_) {
+            reportedBadReading_ = true;
+            spdlog::warn(
+                "{}: the device gave an acceleration that is not a number ({}, {}, {}); "
+                "such readings are skipped",
+                e ? e->Name() : std::string("a level"), a.x, a.y, a.z);
+        }
+        return std::nullopt;
     }
-    if (!reportedBadReading_) {
-        reportedBadReading_ = true;
-        const Element* e = owner_ ? owner_->element() : nullptr;
-        spdlog::warn(
-            "{}: the device gave an acceleration that is not a number ({}, {}, {}); "
-            "such readings are skipped",
-            e ? e->Name() : std::string("a level"), a.x, a.y, a.z);
+    if (std::fabs(a.x) > range_ || std::fabs(a.y) > range_ || std::fabs(a.z) > range_) {
+        if (!reportedOutOfRange_) {
+            reportedOutOfRange_ = true;
+            spdlog::warn(
+                "{}: the device gave an acceleration of ({}, {}, {}) g, beyond the {} g a "
+                "phone's sensor reads; such readings are skipped",
+                e ? e->Name() : std::string("a level"), a.x, a.y, a.z, range_);
+        }
+        return std::nullopt;
     }
-    return std::nullopt;
+    return a;
 }
 
 bool MotionReader::TiltedRight() {

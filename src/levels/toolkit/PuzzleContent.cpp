@@ -84,12 +84,24 @@ void PuzzleContent::Start() {
         return;
     }
     Random& random = Engine::Current()->random();
+    // The scatter box, narrowed for each piece to where it lies wholly within reach.
+    const auto within = [](float lo, float hi, std::pair<float, float> reach) {
+        const float a = std::max(lo, reach.first), b = std::min(hi, reach.second);
+        if (a > b) {  // the box lies beyond the reach: its nearest edge
+            const float v = std::clamp((lo + hi) / 2, reach.first, reach.second);
+            return std::pair{v, v};
+        }
+        return std::pair{a, b};
+    };
     for (int n = 0; n < kPieces; ++n) {
         imgJigsaws[n]->SetData(
             n, [this](int32_t piece) { OnBegin(piece); },
             [this](int32_t piece, Vec3 at) { OnEnd(piece, at); });
-        Piece(n)->SetPosition(
-            {random.Range(minPos.x, maxPos.x), random.Range(minPos.y, maxPos.y), 0});
+        const Vec2 size = Piece(n)->Size();
+        const auto [x0, x1] = within(minPos.x, maxPos.x, Level::CentresInReach(size.x, false));
+        const auto [y0, y1] = within(minPos.y, maxPos.y, Level::CentresInReach(size.y, true));
+        const float x = random.Range(x0, x1);
+        Piece(n)->SetPosition({x, random.Range(y0, y1), 0});
     }
     SetMultiTouch(false);
 }
@@ -175,12 +187,32 @@ void PuzzleContent::OnBegin(int32_t piece) {
     held->SetAsLastSibling();
 }
 
-void PuzzleContent::OnEnd(int32_t, Vec3) {
+void PuzzleContent::OnEnd(int32_t piece, Vec3) {
     if (isPassed) {
         return;
     }
     Regroup();
+    KeepInReach(piece);
     ScanAndJoin();
+}
+
+void PuzzleContent::KeepInReach(int piece) {
+    std::vector<int32_t> group;
+    if (InAnchor(piece)) {
+        group = FinishedJigsaw;
+    } else {
+        group.push_back(piece);
+        for (int g : SideGroupsOf(piece)) {
+            for (int32_t other : FinishedJigsaws[static_cast<size_t>(g)]) {
+                AddUnique(group, other);
+            }
+        }
+    }
+    std::vector<Element*> elements;
+    for (int32_t n : group) {
+        elements.push_back(Piece(n));
+    }
+    Level::KeepInReach(elements);
 }
 
 void PuzzleContent::ScanAndJoin() {
@@ -315,6 +347,23 @@ void PuzzleContent::Complete() {
                 }
             });
     }
+}
+
+// --- JigsawPiece ---------------------------------------------------------------------
+
+void JigsawPiece::Describe(FieldIO& io) {
+    io.Field("body", body);
+}
+
+bool JigsawPiece::IsRaycastLocationValid(Vec2 world) const {
+    if (body.x <= 0 || body.y <= 0) {
+        return true;
+    }
+    float xMin, yMin, w, h;
+    element()->LocalRect(xMin, yMin, w, h);
+    const Vec2 p = element()->WorldToLocal(world);
+    return std::fabs(p.x - (xMin + w / 2)) <= body.x / 2 &&
+           std::fabs(p.y - (yMin + h / 2)) <= body.y / 2;
 }
 
 }  // namespace tw

@@ -5,10 +5,14 @@
 // order; piece n belongs in row n / 3, column n % 3.
 //
 // What it guarantees:
-// - At start every piece is scattered at random in the scatter box and
-//   multi-touch is off (one finger moves the puzzle). It comes back on at
+// - At start every piece is scattered at random in the scatter box, narrowed
+//   for each piece so that it lies wholly within reach (Level::KeepInReach),
+//   and multi-touch is off (one finger moves the puzzle). It comes back on at
 //   success, and also when an unfinished jigsaw goes away (a skipped level
 //   must not leave later two-finger levels with one finger).
+// - A piece let go beyond the reach (off the screen, under the HUD) comes back
+//   within it, and the pieces joined to it with it, as one, before anything
+//   joins.
 // - A piece dropped so that it sits within 50 units (strictly) on both axes of
 //   where it belongs next to a neighbour joins it. Pieces are scanned in order
 //   and each tests its neighbours up, left, right (not across a row's end) and
@@ -20,11 +24,17 @@
 //   pieces on the way.
 // - Success is reported once; then no piece takes input, and after 0.5 s each
 //   glides to its tile, the tile shows and the piece fades out.
+//
+// JigsawPiece: a piece whose picture reaches past its body (the knobs of a
+// cut jigsaw piece) takes a finger only on its body, the centred `body` size
+// (the tile's), so a press on a knob or on the empty corners beside it goes to
+// what lies below. Without a body size the whole element takes it.
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Events.h"
 #include "engine/Fields.h"
 #include "engine/Math.h"
 
@@ -79,8 +89,21 @@ private:
     /// Moves `mover` and every piece in its side groups so `mover` sits exactly beside `fixed`.
     void MoveGroupBeside(int mover, int fixed, std::vector<int32_t>& into);
     void MoveAloneBeside(int mover, int fixed);
+    /// Brings piece and every piece that moves with it back within reach, as one.
+    void KeepInReach(int piece);
     std::vector<int> SideGroupsOf(int piece) const;
     void Complete();
+};
+
+class JigsawPiece : public Component, public IRaycastFilter {
+public:
+    TW_COMPONENT(JigsawPiece)
+
+    /// The size that takes a finger, centred on the element's rectangle; (0, 0): all of it.
+    Vec2 body{};
+
+    bool IsRaycastLocationValid(Vec2 world) const override;
+    void Describe(FieldIO& io) override;
 };
 
 }  // namespace tw

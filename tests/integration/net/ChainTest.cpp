@@ -52,6 +52,7 @@ protected:
 };
 
 TEST_F(Chain, AFreshInstallRegistersSignsInLoadsAndUploadsTheRecord) {
+    DataManager::Instance().AdoptRecord(PlayerData{});
     record().UserName = "adid-1234";
     record().Password = "adid-1234";
     record().brainPower = 125.5;
@@ -99,6 +100,10 @@ TEST_F(Chain, AFreshInstallRegistersSignsInLoadsAndUploadsTheRecord) {
     PlayerData back;
     ASSERT_TRUE(PlayerDataFromJson(stored, back, error)) << error;
     EXPECT_EQ(back, record());
+    // And so does the record file: the next run does not count a first start again.
+    auto onDisk = Tool::UniversalLoadDataByBF<PlayerData>(DataPath::PlayerDataFilePath());
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(*onDisk, record());
 }
 
 TEST_F(Chain, ASecondRunFindsTheSaveAndLeavesTheLocalRecordAlone) {

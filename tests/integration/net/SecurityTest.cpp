@@ -3,9 +3,13 @@
 // on, and secrets that never reach a log line or the trace.
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <thread>
 
 #include "DevServerHarness.h"
+#include "net/HttpTransport.h"
 
 namespace tw::testing {
 namespace {
@@ -59,26 +63,58 @@ TEST_F(Security, SecretsNeverAppearInTheLogOrTheTrace) {
     }
 }
 
+/// A TLS server on loopback with a fresh self-signed certificate for 127.0.0.1,
+/// answering every POST; skipped where openssl cannot make the certificate.
+class TlsServer {
+public:
+    bool Start() {
+        dir_ = ::testing::TempDir() + "/tw_tls_" + std::to_string(getpid());
+        const std::string cmd =
+            "mkdir -p '" + dir_ +
+            "' && openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+            "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+            dir_ + "/key.pem' -out '" + dir_ + "/cert.pem' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) {
+            return false;
+        }
+        tls_ = std::make_unique<httplib::SSLServer>((dir_ + "/cert.pem").c_str(),
+                                                    (dir_ + "/key.pem").c_str());
+        if (!tls_->is_valid()) {
+            return false;
+        }
+        tls_->Post(".*", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("{\"code\":1}|&&|0", "text/plain");
+        });
+        port_ = tls_->bind_to_any_port("127.0.0.1");
+        serving_ = std::thread([this] { tls_->listen_after_bind(); });
+        return port_ > 0;
+    }
+    ~TlsServer() {
+        if (serving_.joinable()) {
+            tls_->stop();
+            serving_.join();
+        }
+    }
+    std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string Certificate() const {
+        std::ifstream in(dir_ + "/cert.pem");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    std::string dir_;
+    std::unique_ptr<httplib::SSLServer> tls_;
+    int port_ = 0;
+    std::thread serving_;
+};
+
 TEST(Certificates, AServerWithAnUntrustedCertificateIsRefused) {
-    const std::string dir = ::testing::TempDir() + "/tw_tls_" + std::to_string(getpid());
-    const std::string cmd = "mkdir -p '" + dir +
-                            "' && openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "
-                            "/CN=127.0.0.1 -keyout '" +
-                            dir + "/key.pem' -out '" + dir + "/cert.pem' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) {
+    TlsServer tls;
+    if (!tls.Start()) {
         GTEST_SKIP() << "openssl is not available to make a test certificate";
     }
-    httplib::SSLServer tls((dir + "/cert.pem").c_str(), (dir + "/key.pem").c_str());
-    ASSERT_TRUE(tls.is_valid());
-    tls.Post(".*", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("{\"code\":1}|&&|0", "text/plain");
-    });
-    int port = tls.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread serving([&] { tls.listen_after_bind(); });
-
     Config config = Config::Load(AssetsDir());
-    ASSERT_TRUE(config.UseServer("https://127.0.0.1:" + std::to_string(port) + "/"));
+    ASSERT_TRUE(config.UseServer(tls.Url()));
     Network network(config);
     network.fw().SetReportErrors(false);
     Reply reply;
@@ -88,11 +124,50 @@ TEST(Certificates, AServerWithAnUntrustedCertificateIsRefused) {
         network.transport().Wait(5);
         network.fw().Step(0.005);
     }
-    tls.stop();
-    serving.join();
     ASSERT_EQ(reply.calls, 1);
     EXPECT_FALSE(reply.ok);
     EXPECT_EQ(reply.ErrorCode(), ErrorCode::NoNetwork);
+}
+
+// The phone trusts the bundle packed with the app: a certificate authority handed
+// over that way is trusted, host names are still checked, and an empty bundle
+// gives the system's store back.
+TEST(Certificates, TheAuthoritiesHandedToTheClientAreTheOnesItTrusts) {
+    TlsServer tls;
+    if (!tls.Start()) {
+        GTEST_SKIP() << "openssl is not available to make a test certificate";
+    }
+    auto post = [&](const std::string& url) {
+        HttpTransport transport;
+        HttpRequest request;
+        request.url = url;
+        request.timeoutMs = 10000;
+        HttpResult result;
+        bool done = false;
+        EXPECT_NE(transport.Start(request,
+                                  [&](HttpResult& r) {
+                                      result = r;
+                                      done = true;
+                                  }),
+                  0u);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!done && std::chrono::steady_clock::now() < until) {
+            transport.Wait(5);
+            transport.Step();
+        }
+        EXPECT_TRUE(done);
+        return result;
+    };
+    HttpTransport::SetCertificateAuthorities(tls.Certificate());
+    HttpResult trusted = post(tls.Url() + "api/time.html");
+    EXPECT_FALSE(trusted.networkError) << trusted.error;
+    EXPECT_EQ(trusted.status, 200);
+    // The certificate names 127.0.0.1, not localhost.
+    const std::string byName = "https://localhost:" + tls.Url().substr(tls.Url().rfind(':') + 1);
+    EXPECT_TRUE(post(byName + "api/time.html").networkError);
+
+    HttpTransport::SetCertificateAuthorities("");
+    EXPECT_TRUE(post(tls.Url() + "api/time.html").networkError);
 }
 
 }  // namespace

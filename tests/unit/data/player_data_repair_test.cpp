@@ -1,6 +1,7 @@
-// A stored record whose positions, brain power or language the game cannot use
-// is read as a record it can play with: positions whole and in range, brain
-// power a number, each repair logged once however often the record is read.
+// A stored record whose positions, brain power, language or gender the game
+// cannot use is read as a record it can play with: positions whole and in range,
+// brain power a number, a gender it knows, each repair logged once however often
+// the record is read.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,25 @@ TEST(PlayerDataRepair, AnUnknownLanguageIsKeptAndTheRestOfTheRecordToo) {
     const PlayerData read = ReadBack(stored);
     EXPECT_EQ(static_cast<int32_t>(read.curLanguage.Get()), 9);
     EXPECT_TRUE(read == stored);
+}
+
+// A gender the game does not know selects no level order (the one built for it is
+// empty, and the title screen's start then leads nowhere): it reads as not chosen,
+// so the game asks for it again.
+TEST(PlayerDataRepair, AGenderTheGameDoesNotKnowReadsAsNotChosen) {
+    struct Case {
+        int32_t stored;
+        int32_t read;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {-1, 0}, {1 << 30, 0}};
+    for (const Case& c : cases) {
+        PlayerData stored;
+        stored.Gender = c.stored;
+        stored.UnlockHightestLevel = 4;
+        const PlayerData read = ReadBack(stored);
+        EXPECT_EQ(read.Gender.Get(), c.read) << c.stored;
+        EXPECT_EQ(read.UnlockHightestLevel.Get(), 4) << "the rest of the record stays";
+    }
 }
 
 TEST(PlayerDataRepair, EachRepairIsLoggedOnceHoweverOftenTheRecordIsRead) {

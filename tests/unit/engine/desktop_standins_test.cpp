@@ -1,5 +1,6 @@
 // The desktop stand-ins: a second finger mirrored about the press point,
-// tilt from the arrow keys, and a shake.
+// fingers pinned down so that the next press is another, tilt from the arrow
+// keys, and a shake.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,53 @@ TEST(StandIns, ASecondPressWithoutReleaseEndsTheFirst) {
     EXPECT_EQ(events[2].action, PointerAction::Up);
     EXPECT_EQ(events[3].action, PointerAction::Up);
     EXPECT_EQ(events[4].action, PointerAction::Down);
+}
+
+TEST(StandIns, APinnedFingerStaysDownAndTheNextPressIsAnotherFinger) {
+    Input in;
+    StandIns s;
+    s.MouseDown({100, 100}, false, in);
+    s.MouseMove({120, 100}, in);
+    s.Pin(in);  // P during the drag
+    s.MouseUp({120, 100}, in);
+    Take(in);
+    EXPECT_EQ(in.touchCount(), 1) << "the pinned finger was lifted with the button";
+    EXPECT_EQ(s.pinned(), 1);
+    s.MouseDown({300, 300}, true, in);  // with Shift: the next two free fingers
+    s.MouseMove({310, 300}, in);
+    auto events = Take(in);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].finger, 1);
+    EXPECT_EQ(events[1].finger, 2);
+    EXPECT_EQ(in.touchCount(), 3);
+    EXPECT_EQ(in.GetTouch(0).position, Vec2(120, 100)) << "the pinned finger moved";
+    s.MouseUp({310, 300}, in);
+    s.Pin(in);  // P with no drag: the pinned finger lifts where it was
+    events = Take(in);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2].action, PointerAction::Up);
+    EXPECT_EQ(events[2].finger, 0);
+    EXPECT_EQ(events[2].screen, Vec2(120, 100));
+    EXPECT_EQ(s.pinned(), 0);
+    s.MouseDown({50, 50}, false, in);
+    EXPECT_EQ(Take(in)[0].finger, 0) << "a lifted finger is free again";
+}
+
+TEST(StandIns, WithEveryFingerPinnedAPressSendsNothing) {
+    Input in;
+    StandIns s;
+    for (int i = 0; i < StandIns::kFingers; ++i) {
+        s.MouseDown({10.0f * i, 10}, false, in);
+        s.Pin(in);
+    }
+    Take(in);
+    EXPECT_EQ(s.pinned(), StandIns::kFingers);
+    s.MouseDown({500, 500}, true, in);
+    s.MouseMove({510, 500}, in);
+    s.MouseUp({510, 500}, in);
+    EXPECT_TRUE(Take(in).empty());
+    s.Pin(in);
+    EXPECT_EQ(Take(in).size(), static_cast<size_t>(StandIns::kFingers));
 }
 
 TEST(StandIns, ArrowKeysTiltAndReleasingReturnsToRest) {

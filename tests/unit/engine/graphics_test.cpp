@@ -1,5 +1,7 @@
 #include <json/value.h>
 
+#include <span>
+
 #include "controls_fixture.h"
 #include "engine/Controls.h"
 #include "engine/GridLayout.h"
@@ -54,6 +56,17 @@ TEST(RawImageTexture, GenerationMovesOnEveryChangeAndOnlyThen) {
         },
         false);
     changes(
+        "a batch of writes in place",
+        [&] {
+            std::span<Color32> pixels = tex->EditPixels();
+            ASSERT_EQ(pixels.size(), 12u);
+            pixels[0] = red;
+            pixels[11] = red;
+        },
+        true);
+    EXPECT_EQ(tex->GetPixel(0, 0), red);
+    EXPECT_EQ(tex->GetPixel(3, 2), red) << "the last pixel is the top right";
+    changes(
         "fill",
         [&] {
             tex->Fill(Color32{1, 2, 3, 4});
@@ -85,6 +98,7 @@ TEST(RawImageTexture, BadSizesGiveAnEmptyTexture) {
     for (auto [w, h] : {std::pair{0, 4}, {4, -1}, {Texture2D::kMaxSide + 1, 1}}) {
         Texture2D tex(w, h);
         EXPECT_TRUE(tex.Empty());
+        EXPECT_TRUE(tex.EditPixels().empty());
         EXPECT_EQ(tex.GetPixel(0, 0), Color32{});
         EXPECT_FALSE(tex.SetPixel(0, 0, Color32{9, 9, 9, 9}));
     }

@@ -336,6 +336,96 @@ TEST(SdlRenderer, AnOpaquePictureIsCopiedWholeAndStillFadesWhenFaded) {
     EXPECT_EQ(t.At(0, 0).r, full.r) << "back at full alpha it is the same picture";
 }
 
+/// Counts SDL's own allocations (its software blitter's among them) while it lives.
+class SdlAllocations {
+public:
+    SdlAllocations() {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        count_ = 0;
+        SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, Free);
+    }
+    ~SdlAllocations() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    int count() const { return count_; }
+
+private:
+    static void* SDLCALL Malloc(size_t size) {
+        ++count_;
+        return malloc_(size);
+    }
+    static void* SDLCALL Calloc(size_t n, size_t size) {
+        ++count_;
+        return calloc_(n, size);
+    }
+    static void* SDLCALL Realloc(void* p, size_t size) {
+        ++count_;
+        return realloc_(p, size);
+    }
+    static void SDLCALL Free(void* p) { free_(p); }
+
+    static inline SDL_malloc_func malloc_ = nullptr;
+    static inline SDL_calloc_func calloc_ = nullptr;
+    static inline SDL_realloc_func realloc_ = nullptr;
+    static inline SDL_free_func free_ = nullptr;
+    static inline int count_ = 0;
+};
+
+TEST(SdlRenderer, APictureShownFadedAndPlainInOneFrameSettlesWithoutAllocating) {
+    // A disabled button fades its icon; the buttons beside it show the same icon at
+    // full strength. Every frame draws the picture both ways.
+    sdl::InstallAssetProviders();
+    const SpriteRef icon{"Atlas/UIMain", "iconPlate"};
+    Vec2 size;
+    ASSERT_TRUE(sdl::SpriteSize(icon, &size));
+    Engine engine;
+    Target t;
+    for (int i = 0; i < 3; ++i) {
+        Element* button = engine.Root()->CreateChild("button");
+        button->SetLocalPosition({-120.0f + 120 * i, 0});
+        if (i == 2) {
+            button->AddComponent<CanvasGroup>()->alpha = 0.45f;
+        }
+        Element* e = button->CreateChild("icon");
+        e->SetSize(size);
+        e->AddComponent<Image>()->sprite = icon;
+    }
+    for (int i = 0; i < 10; ++i) t.Draw(engine.Root());  // the pictures are loaded and kept
+    const Rgba plain = t.At(0, 0);
+    const Rgba faded = t.At(120, 0);
+    {
+        SdlAllocations allocations;
+        for (int i = 0; i < 60; ++i) t.Draw(engine.Root());
+        EXPECT_EQ(allocations.count(), 0);
+    }
+    EXPECT_EQ(t.At(0, 0).r, plain.r) << "the plain icon is unchanged";
+    EXPECT_EQ(t.At(120, 0).r, faded.r) << "the faded icon is unchanged";
+    EXPECT_LT(faded.r + faded.g + faded.b, plain.r + plain.g + plain.b) << "and still faded";
+}
+
+TEST(SdlRenderer, ARawImageShownLargerAllocatesNothingAtRestAndShowsEveryEdit) {
+    // A scratch-off glass: a raw image of few pixels shown at twice its size, whose
+    // pixels a finger changes now and then.
+    Engine engine;
+    Target t;
+    Element* e = engine.Root()->CreateChild("glass");
+    e->SetSize({80, 80});
+    Texture2D* tex = e->AddComponent<RawImage>()->CreateTexture(40, 40);
+    tex->Fill({255, 0, 0, 255});
+    for (int i = 0; i < 10; ++i) t.Draw(engine.Root());  // its scaled copy is kept
+    {
+        SdlAllocations allocations;
+        for (int i = 0; i < 60; ++i) t.Draw(engine.Root());
+        EXPECT_EQ(allocations.count(), 0);
+    }
+    EXPECT_TRUE(IsRed(t.At(0, 0)));
+    tex->Fill({0, 0, 255, 255});  // wiped: the kept copy must not show the old pixels
+    t.Draw(engine.Root());
+    EXPECT_GT(t.At(0, 0).b, 200);
+    for (int i = 0; i < 10; ++i) t.Draw(engine.Root());
+    tex->Fill({0, 255, 0, 255});
+    t.Draw(engine.Root());
+    EXPECT_GT(t.At(0, 0).g, 200);
+}
+
 TEST(SdlRenderer, AMissingSpriteDrawsAPlaceholderInsteadOfNothing) {
     sdl::InstallAssetProviders();
     Engine engine;

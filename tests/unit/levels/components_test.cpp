@@ -25,16 +25,6 @@ namespace {
 
 class ComponentLevel : public LevelTest {
 protected:
-    /// Opens the shipped layout of level `number` as position 1.
-    void OpenShipped(int number) {
-        Stored(1, {static_cast<double>(number)});
-        Launch();
-        ui->OpenLevel(1);
-        Frames(1);
-        level = dynamic_cast<Level*>(ui->GetUI("UILevel" + std::to_string(number)));
-        ASSERT_NE(level, nullptr) << "level " << number << " did not open";
-        ASSERT_TRUE(level->Complete());
-    }
     Element* Must(const std::string& path) const {
         Element* e = Find(path);
         EXPECT_NE(e, nullptr) << path;

@@ -52,6 +52,42 @@ TEST(KeepInReach, BringsALetGoElementBackWhollyInsideTheReach) {
     Level::KeepInReach(nullptr);  // nothing to keep: no crash
 }
 
+TEST(KeepInReach, BringsAGroupBackAsOneKeepingItsShape) {
+    struct Case {
+        const char* what;
+        Vec3 left;  // the group: two 100 x 100 elements side by side, 100 apart
+        Vec3 keptLeft;
+    };
+    const Case cases[] = {
+        {"inside", {0, 0, 0}, {0, 0, 0}},
+        {"past the right edge", {450, 0, 0}, {390, 0, 0}},
+        {"off the top left corner", {-700, 900, 0}, {-490, 700, 0}},
+        {"under the bottom buttons", {0, -600, 0}, {0, -535, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = Element::Create(), b = Element::Create();
+        a->SetSize({100, 100});
+        b->SetSize({100, 100});
+        a->SetPosition(c.left);
+        b->SetPosition(c.left + Vec3{100, 0, 0});
+        Element* const group[] = {a.get(), b.get()};
+        Level::KeepInReach(group);
+        EXPECT_EQ(a->Position(), c.keptLeft);
+        EXPECT_EQ(b->Position(), c.keptLeft + Vec3(100, 0, 0)) << "the group kept its shape";
+    }
+    // A group wider than the reach sits in its middle, still in one piece.
+    auto a = Element::Create(), b = Element::Create();
+    a->SetSize({600, 100});
+    b->SetSize({600, 100});
+    a->SetPosition({900, 0, 0});
+    b->SetPosition({1500, 0, 0});
+    Element* const wide[] = {a.get(), b.get()};
+    Level::KeepInReach(wide);
+    EXPECT_EQ(a->Position(), Vec3(-300, 0, 0));
+    EXPECT_EQ(b->Position(), Vec3(300, 0, 0));
+}
+
 TEST(DragStyles, EachStyleSetsItsElementAtItsPlaceAboveTheFinger) {
     const Vec3 finger{10, 20, 0};
     EXPECT_EQ(FollowPosition(DragStyle::Exact, finger), Vec3(10, 20, 0));

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/EventSystem.h"
 #include "engine/Image.h"
 #include "levels/toolkit/ItemDrags.h"
+#include "levels/toolkit/Level.h"
 #include "levels/toolkit/PuzzleContent.h"
 
 namespace tw {
@@ -119,6 +122,81 @@ TEST_F(Jigsaw, SharedSideGroupsCountEachPieceOnceAndTheLastPieceCompletes) {
     for (int i = 0; i < 90; ++i) engine.Step(1.0f / 60);
     EXPECT_TRUE(jigsaw->imgJigsawsTarget[11]->element()->ActiveSelf()) << "the tile shows";
     EXPECT_FALSE(Piece(11)->ActiveSelf()) << "the piece faded out";
+}
+
+TEST(JigsawScatter, EveryPieceLiesWhollyWithinReachYetTheScatterSpreadsOverItsBox) {
+    // Plain pieces (190 x 230) and knobbed ones drawn larger round their tiles (278 x 318):
+    // the scatter box reaches under the HUD's bottom buttons, so it is narrowed per piece.
+    for (const Vec2 size : {Vec2{190, 230}, Vec2{278, 318}}) {
+        SCOPED_TRACE(size.x);
+        Engine engine;
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (uint64_t seed = 1; seed <= 200; ++seed) {
+            engine.random().Seed(seed);
+            Element* root = engine.Root()->CreateChild("Jigsaw");
+            Element* grid = root->CreateChild("trsGrid");
+            Element* area = root->CreateChild("trsJigsawArea");
+            for (int n = 0; n < 12; ++n) {
+                grid->CreateChild("tile")->AddComponent<Image>();
+                Element* piece = area->CreateChild("piece");
+                piece->SetSize(size);
+                piece->AddComponent<Image>();
+                piece->AddComponent<ItemDrags>();
+            }
+            root->AddComponent<PuzzleContent>();
+            engine.Step(1.0f / 60);
+            for (const auto& piece : area->Children()) {
+                const Vec3 at = piece->Position();
+                ASSERT_GE(at.x - size.x / 2, -Level::kReachX) << "seed " << seed;
+                ASSERT_LE(at.x + size.x / 2, Level::kReachX) << "seed " << seed;
+                ASSERT_GE(at.y - size.y / 2, Level::kReachBottom) << "seed " << seed;
+                ASSERT_LE(at.y + size.y / 2, Level::kReachTop) << "seed " << seed;
+                minX = std::min(minX, at.x), maxX = std::max(maxX, at.x);
+                minY = std::min(minY, at.y), maxY = std::max(maxY, at.y);
+            }
+            Element::Destroy(root);
+            engine.Step(1.0f / 60);
+        }
+        // The box's sides that the reach leaves alone are still reached.
+        EXPECT_LT(minX, -340);
+        EXPECT_GT(maxX, 390);
+        EXPECT_GT(maxY, 420);
+        EXPECT_LT(minY, Level::kReachBottom + size.y / 2 + 10);
+    }
+}
+
+TEST(JigsawPiece, TakesAFingerOnItsBodyAndLetsAPressOnItsKnobsThrough) {
+    Engine engine;
+    // Two knobbed pieces, 278 x 318 round bodies of 190 x 230; the right one is drawn on
+    // top and its picture reaches over the left one's body.
+    auto piece = [&](const char* name, Vec3 at) {
+        Element* e = engine.Root()->CreateChild(name);
+        e->SetSize({278, 318});
+        e->SetPosition(at);
+        e->AddComponent<Image>();
+        e->AddComponent<JigsawPiece>()->body = {190, 230};
+        return e;
+    };
+    Element* left = piece("left", {0, 0, 0});
+    Element* right = piece("right", {200, 0, 0});
+    engine.Step(1.0f / 60);
+    struct Case {
+        Vec2 at;
+        Element* hit;
+    };
+    const Case cases[] = {
+        {{80, 0}, left},        // under the right piece's knobs: the left one's body
+        {{105, 0}, right},      // the right piece's body, its border included
+        {{100, 0}, nullptr},    // between the two bodies
+        {{200, 150}, nullptr},  // above the right piece's body, inside its picture
+        {{-95, -115}, left},    // the left body's corner
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine.events().Raycast(c.at), c.hit) << c.at.x << "," << c.at.y;
+    }
+    // Without a body size the whole picture takes the finger.
+    right->GetComponent<JigsawPiece>()->body = {};
+    EXPECT_EQ(engine.events().Raycast({80, 0}), right);
 }
 
 TEST_F(Jigsaw, AnUnfinishedJigsawGivesMultiTouchBackWhenItGoes) {

@@ -121,6 +121,28 @@ TEST(Post, ARequestThatCannotStartIsAFailedAttemptAndCallsBackOnceFromALaterFram
     EXPECT_TRUE(c.trace.empty());
 }
 
+// Before the game-server login the game server has no address: a save then (the
+// upload when the app comes back to the foreground after a failed login, say)
+// must not go out to a host its path happens to name.
+TEST(Post, AGameServerCallBeforeTheGameServerLoginIsNotSent) {
+    Client c;
+    std::vector<Json::Value> results;
+    c.network->SaveData(Json::Value(Json::objectValue), [&](bool ok, const Json::Value& r) {
+        EXPECT_FALSE(ok);
+        results.push_back(r);
+    });
+    c.network->LoadData([&](bool ok, const Json::Value& r, const Json::Value* record) {
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(record, nullptr);
+        results.push_back(r);
+    });
+    EXPECT_TRUE(results.empty()) << "the caller hears nothing inside its own call";
+    c.network->fw().Step(0);
+    ASSERT_EQ(results.size(), 2u);
+    for (const auto& r : results) EXPECT_EQ(r["errorcode"].asInt(), ErrorCode::Empty);
+    EXPECT_TRUE(c.trace.empty()) << c.trace.front();
+}
+
 TEST(Post, TheTraceAndTheLogNeverCarryTheQuery) {
     Client c;
     bool done = false;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "data/DataPath.h"
+#include "data/Tool.h"
 #include "engine/Platform.h"
 #include "engine/Text.h"
 #include "screens/UIHome.h"
@@ -35,6 +37,10 @@ TEST_F(TitleLogin, FirstTitleScreenLogsInAndTheUserIdNamesTheAccount) {
     EXPECT_EQ(record().UserName.Get(), "u42");
     EXPECT_EQ(record().Password.Get(), "u42");
     EXPECT_TRUE(Traced("http POST /main/user.html")) << "the server chain starts with the login";
+    // Written at once: a quit now keeps the account for the next run.
+    auto stored = Tool::UniversalLoadDataByBF<PlayerData>(DataPath::PlayerDataFilePath());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->UserName.Get(), "u42");
 
     // Another title screen in the same run does not log in again, and a second
     // answer changes nothing.

@@ -180,6 +180,18 @@ TEST_F(Controller, EnteringANewHighestPositionIsReportedOnce) {
     EXPECT_EQ(sdk->events, (std::vector<std::string>{"Enter-level01 F-0", "Enter-level02 F-0"}));
 }
 
+// The first opening of a run may come before the HUD listens for record changes
+// (it subscribes before its first frame): the new highest position is written at
+// once, so a player who quits on it is not told about it again as a first visit.
+TEST_F(Controller, ANewHighestPositionIsWrittenAsItOpens) {
+    Stored(1, {1, 6, 5});
+    Launch();
+    ui->OpenLevel(1);
+    DataManager::ResetInstance();
+    ASSERT_TRUE(DataManager::Instance().LoadPlayerData());
+    EXPECT_EQ(record().EnterHightestLevel.Get(), 1);
+}
+
 TEST_F(Controller, SolvingTheHighestPositionUnlocksTheNextAndReportsTimeAndFaults) {
     Stored(1, {1, 6, 5});
     Launch();
@@ -213,6 +225,43 @@ TEST_F(Controller, SolvingTheHighestPositionUnlocksTheNextAndReportsTimeAndFault
     // Opening the next position resumes the HUD.
     ui->OpenLevel(2);
     EXPECT_TRUE(ui->GetUI("UIMain")->canvasGroup->blocksRaycasts);
+}
+
+// A skip whose advertisement reward arrives during the correct marker's delay
+// opens the next position; the level-passed screen of the solved one must not
+// then take the player on from there, past what is unlocked.
+TEST_F(Controller, TheLevelPassedScreenOfAPositionLeftDuringTheDelayDoesNotOpen) {
+    Stored(1, {1, 6, 5});
+    Launch();
+    ui->OpenUI("UIMain", false);
+    ui->OpenLevel(1);
+    ui->GetImgCorrect({0, -300, 0}, 2);
+    Frames(30);
+    ui->OpenLevel(2);
+    Frames(120);
+    EXPECT_FALSE(Traced("open UILevelPass"));
+    EXPECT_EQ(ui->curLevel, 2);
+
+    // Staying on the solved position, the screen comes as always.
+    ui->GetImgCorrect({0, -300, 0}, 2);
+    Frames(120);
+    EXPECT_TRUE(Traced("open UILevelPass"));
+}
+
+// Record changes that do not go through the HUD are written as they happen: a
+// quit before the next HUD refresh keeps them.
+TEST_F(Controller, TheAttributionIsWrittenAsItArrives) {
+    Stored(1, {1});
+    Launch();
+    record().UserName = "player";  // named already: the credentials need no write of their own
+    ASSERT_NE(sdk->attribution, nullptr);
+    sdk->attribution->onResult("ad-77", false, "net", "group");
+    Frames(3);
+    DataManager::ResetInstance();
+    ASSERT_TRUE(DataManager::Instance().LoadPlayerData());
+    EXPECT_EQ(record().adid.Get(), "ad-77");
+    EXPECT_EQ(record().chanel.Get(), "net");
+    EXPECT_FALSE(record().isOrganic.Get());
 }
 
 TEST_F(Controller, ReplayingAnEarlierPositionReportsAndUnlocksNothing) {

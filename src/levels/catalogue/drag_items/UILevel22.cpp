@@ -5,32 +5,21 @@
 // waist with two fingers: as the fingers come closer she gets narrower, and
 // once she is at 0.8 of her width she turns slim for good.
 //
-// The pinch follows the first two fingers on the screen. Their distance in
-// pixels is taken afresh whenever the pair is new: the second finger has just
-// come down, a finger of the pair was lifted and another took its place, or one
-// was put down again. So only a movement of the same two fingers counts, and a
-// third finger, a lifted one or a swap never looks like a pinch. Two more
-// guards keep a pinch honest:
-//   - the pair counts only when both fingers are on this level when it forms
-//     (not on the HUD or on a screen shown over the level);
-//   - no single frame can do the whole squeeze: a frame in which their
-//     distance changes by the whole squeeze's 160 pixels or more is a glitch of
-//     the touch screen, not a pinch, and the distance is taken afresh from there.
+// The pinch is the toolkit's (levels/toolkit/Pinch.h): the first two fingers,
+// taken afresh whenever the pair changes, counted only when both came down on
+// this level (not on the HUD or on a screen shown over it). No single frame can
+// do the whole squeeze: a frame in which their distance changes by the whole
+// squeeze's 160 pixels or more is a glitch of the touch screen, not a pinch.
 // Spreading the fingers never makes her wider than she is.
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "engine/Element.h"
-#include "engine/Engine.h"
-#include "engine/EventSystem.h"
 #include "engine/Image.h"
-#include "engine/Input.h"
 #include "levels/toolkit/ItemDrags.h"
 #include "levels/toolkit/Level.h"
+#include "levels/toolkit/Pinch.h"
 
 namespace tw {
 
@@ -52,7 +41,6 @@ public:
 
     /// What the pinch squeezes; emptied when she is slim, which stops the pinch.
     std::vector<ElementRef> _targets;
-    float _lastDistance = 0;
 
     void OnCreateUI() override { _targets.push_back(imgGirl.element()); }
 
@@ -67,63 +55,22 @@ public:
         if (_targets.empty()) {
             return;
         }
-        const Input& input = Engine::Current()->input();
-        const int count = input.touchCount();
-        if (count > 2 && lastCount_ <= 2) {
-            spdlog::info("{}: {} fingers on the screen; the pinch follows the first two", Name(),
-                         count);
+        if (const auto step = pinch.Read(element(), kSqueeze)) {
+            Squeeze(step->change);
         }
-        lastCount_ = count;
-        if (count < 2) {
-            pair_ = {};
-            return;
-        }
-        const Touch& first = input.GetTouch(0);
-        const Touch& second = input.GetTouch(1);
-        const float d = (first.position - second.position).Length();
-        const bool samePair =
-            pair_.held && pair_.first == first.fingerId && pair_.second == second.fingerId;
-        if (!samePair || first.phase == TouchPhase::Began || second.phase == TouchPhase::Began) {
-            if (pair_.held && !samePair) {
-                spdlog::info("{}: the pinch now follows fingers {} and {}; it starts again", Name(),
-                             first.fingerId, second.fingerId);
-            }
-            pair_ = {true, first.fingerId, second.fingerId, OnLevel(first) && OnLevel(second)};
-            _lastDistance = d;
-        }
-        if (!pair_.onLevel) {
-            return;
-        }
-        if (std::fabs(d - _lastDistance) >= kSqueeze) {
-            spdlog::info(
-                "{}: the fingers' distance jumped from {:.0f} to {:.0f} px in one frame; "
-                "the pinch starts again from here",
-                Name(), _lastDistance, d);
-            _lastDistance = d;
-            return;
-        }
-        Squeeze(d);
-        _lastDistance = d;
     }
 
 private:
-    struct Pair {
-        bool held = false;
-        int first = -1, second = -1;
-        bool onLevel = false;
-    };
-    Pair pair_;
-    int lastCount_ = 0;
+    PinchReader pinch{this};
 
-    void Squeeze(float d) {
+    void Squeeze(float change) {
         Element* girl = _targets.front().get();
         if (!girl) {
             _targets.clear();
             return;
         }
-        const float x =
-            std::clamp(girl->LocalScale().x + (d - _lastDistance) / _defaultSpeed * _speed,
-                       _minValue, _maxValue);
+        const float x = std::clamp(girl->LocalScale().x + change / _defaultSpeed * _speed,
+                                   _minValue, _maxValue);
         girl->SetLocalScale({x, 1, 1});
         if (x <= _minValue) {
             SetLevelSprite(imgGirl.get(), "Thin");
@@ -131,14 +78,6 @@ private:
             _targets.clear();
             Solve(girl->Position());
         }
-    }
-
-    /// Is the finger on this level (and not on the HUD or a screen above it)?
-    bool OnLevel(const Touch& touch) const {
-        Engine* engine = Engine::Current();
-        const Vec2 world = engine->input().mapping().ScreenToWorld(touch.position);
-        const Element* hit = engine->events().Raycast(world);
-        return hit && (hit == element() || element()->IsAncestorOf(hit));
     }
 
     void OnDrop(int32_t id, Vec3 at) {

@@ -1,0 +1,70 @@
+// The level-order file. Whatever bytes it holds, loading ends in an order of at
+// least one entry or in "no order" (the file kept aside when it was unreadable);
+// an order that loads holds numbers only, walks from its first position to its
+// last one step at a time, and saves and loads back as itself.
+//
+// Input: as for the player record (player_record.cpp): byte 0 even, the rest is
+// the file; odd, bytes 1-2 are the version and the rest a payload framed here.
+
+#include <cmath>
+#include <fstream>
+
+#include "FuzzSupport.h"
+#include "data/DataManager.h"
+#include "data/DataPath.h"
+#include "data/LevelOrder.h"
+#include "data/RecordFile.h"
+
+using namespace tw;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::QuietLogs();
+    DataPath::SetDataFolder(fuzz::TempFolder().string());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Bytes in(data, size);
+    const uint8_t mode = in.U8();
+    std::string file;
+    if (mode % 2 == 0) {
+        file = in.Rest();
+    } else {
+        const uint16_t version = in.U16();
+        file = RecordFile::Frame(RecordType::LevelOrder, version, in.Rest());
+    }
+    fuzz::ClearFolder(fuzz::TempFolder());
+    const std::string path = DataPath::LevelConfigFilePath();
+    std::ofstream(path, std::ios::binary) << file;
+
+    DataManager::ResetInstance();
+    DataManager& manager = DataManager::Instance();
+    if (!manager.LoadLevelConfigs()) {
+        fuzz::Check(manager.levelConfigs.empty(), "a refused order changed the current one");
+        return 0;
+    }
+    const LevelOrderMap order = manager.levelConfigs;
+    fuzz::Check(!order.empty(), "an empty order was taken as loaded");
+    for (const auto& [position, level] : order) {
+        fuzz::Check(std::isfinite(position) && std::isfinite(level),
+                    "the order holds something that is not a number");
+    }
+    // From the first position, NextPosition visits every entry once, in order.
+    size_t visited = 1;
+    double at = order.begin()->first;
+    while (auto next = LevelOrder::NextPosition(at)) {
+        fuzz::Check(*next > at && order.count(*next) == 1, "NextPosition left the order");
+        at = *next;
+        ++visited;
+        fuzz::Check(visited <= order.size(), "NextPosition walks in a circle");
+    }
+    fuzz::Check(visited == order.size(), "NextPosition skipped entries");
+
+    fuzz::Check(manager.SaveLevelConfigs(), "a loaded order cannot be saved");
+    DataManager::ResetInstance();
+    fuzz::Check(DataManager::Instance().LoadLevelConfigs(), "a saved order does not load");
+    fuzz::Check(DataManager::Instance().levelConfigs == order,
+                "an order does not load back as it was saved");
+    DataManager::ResetInstance();
+    return 0;
+}
