@@ -93,8 +93,7 @@ int main(int argc, char** argv) {
     for (const auto& entry :
          fs::directory_iterator(fs::path(TW_SOURCE_DIR) / "assets" / "Prefabs" / "Level")) {
         const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() == ".json" && stem.rfind("UILevel", 0) == 0 &&
-            stem != "UILevelPlaceholder") {
+        if (entry.path().extension() == ".json" && stem.rfind("UILevel", 0) == 0) {
             levels.push_back(stem);
         }
     }

@@ -19,6 +19,7 @@
 #include "app/Screenshot.h"
 #include "app/ScriptPlayer.h"
 #include "data/DataManager.h"
+#include "data/LevelOrder.h"
 #include "data/LevelTables.h"
 #include "data/Tool.h"
 #include "engine/Element.h"
@@ -60,10 +61,6 @@ std::set<double> BuiltInOrder() {
     return inOrder;
 }
 
-bool HasOwnScreen(double number) {
-    return Files::AssetExists("Prefabs/Level/UILevel" + Tool::PlainNumber(number) + ".json");
-}
-
 /// The level numbers of the sheet: --order, else every level of the built-in order.
 /// --order may also name a level outside the order that has a screen of its own.
 std::vector<double> SheetLevels(const AppOptions& options, std::string* error) {
@@ -75,7 +72,7 @@ std::vector<double> SheetLevels(const AppOptions& options, std::string* error) {
     std::stringstream in(options.order);
     for (std::string item; std::getline(in, item, ',');) {
         double n = 0;
-        if (!ParseNumber(item, &n) || (!inOrder.count(n) && !HasOwnScreen(n))) {
+        if (!ParseNumber(item, &n) || (!inOrder.count(n) && !LevelOrder::HasScreen(n))) {
             *error =
                 "--order wants level numbers of the game's order or with a screen of their own, "
                 "N1,N2,...; got \"" +
@@ -141,7 +138,7 @@ SDL_Surface* Thumbnail(SDL_Surface* full) {
 Tile PlayLevel(double number, const AppOptions& base, const fs::path& dataRoot) {
     Tile tile;
     tile.number = number;
-    tile.ownScreen = HasOwnScreen(number);
+    tile.ownScreen = LevelOrder::HasScreen(number);
     const fs::path script = tile.ownScreen ? SolutionScript(number) : fs::path();
 
     AppOptions o = base;
@@ -295,7 +292,7 @@ int MakeContactSheet(const AppOptions& options, const std::string& png) {
             const int x = kMargin + static_cast<int>(i % kColumns) * (kCellW + kMargin);
             const int y = kMargin + static_cast<int>(i / kColumns) * (kCellH + kMargin);
             const std::string number = "Level " + Tool::PlainNumber(t.number);
-            std::string state = !t.ownScreen ? "placeholder"
+            std::string state = !t.ownScreen ? "no screen"
                                 : !t.after   ? "no solution script"
                                 : t.solved   ? "start / solved"
                                              : "start / not solved";
@@ -307,8 +304,10 @@ int MakeContactSheet(const AppOptions& options, const std::string& png) {
             if (t.ownScreen) {
                 DrawThumb(r, t.after, x + kThumbW + kGap, y + kLabelH);
             }
-            if (t.ownScreen && t.after && !t.solved) {
-                status = 1;  // a shipped solution that does not solve is worth a failure
+            if (!t.ownScreen || (t.after && !t.solved)) {
+                // A level of the order without a screen, or a shipped solution that does not
+                // solve, is worth a failure.
+                status = 1;
             }
         }
         SDL_RenderPresent(r);
@@ -325,7 +324,8 @@ int MakeContactSheet(const AppOptions& options, const std::string& png) {
         SDL_FreeSurface(t.after);
     }
     if (status != 0) {
-        std::cerr << "tinkerwit: contact sheet: a level's scripted solution did not solve it\n";
+        std::cerr << "tinkerwit: contact sheet: a level has no screen, or its scripted solution "
+                     "did not solve it\n";
     }
     return status;
 }

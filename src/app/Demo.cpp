@@ -18,6 +18,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "data/LevelOrder.h"
 #include "data/LevelTables.h"
 #include "data/Tool.h"
 #include "engine/Engine.h"
@@ -63,15 +64,10 @@ std::string DemoScriptAsset(double level) {
     return fmt::format("Demo/UILevel{}.solve.script", Tool::PlainNumber(level));
 }
 
-bool LevelHasScreen(double level) {
-    return Files::AssetExists(
-        fmt::format("Prefabs/Level/UILevel{}.json", Tool::PlainNumber(level)));
-}
-
 std::vector<double> DemoLevels() {
     std::vector<double> levels;
     for (const auto& [number, row] : AllLevelConfig::list()) {
-        if (LevelHasScreen(number) && Files::AssetExists(DemoScriptAsset(number))) {
+        if (LevelOrder::HasScreen(number) && Files::AssetExists(DemoScriptAsset(number))) {
             levels.push_back(number);
         }
     }
@@ -95,7 +91,7 @@ bool ChooseDemoLevels(const std::string& which, std::vector<double>* levels, std
         return false;
     }
     const std::string n = Tool::PlainNumber(number);
-    if (!LevelHasScreen(number)) {
+    if (!LevelOrder::HasScreen(number)) {
         *error =
             fmt::format("--demo {}: level {} has no screen in this build (levels with a demo: {})",
                         which, n, fmt::join(DemoLevels(), ", "));

@@ -37,8 +37,6 @@ class Engine;
 
 /// The asset path of a level's demo script: "Demo/UILevel4.solve.script".
 std::string DemoScriptAsset(double level);
-/// True when the build has a level screen of that number.
-bool LevelHasScreen(double level);
 /// The level numbers of the level table with a screen and a demo script, ascending.
 std::vector<double> DemoLevels();
 

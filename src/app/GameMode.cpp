@@ -143,6 +143,10 @@ bool PrepareData(const GameOptions& o, double* startPosition, std::string* error
             *error = "--level " + Tool::PlainNumber(*o.level) + " is not in the level order";
             return false;
         }
+        if (!LevelOrder::HasScreen(*o.level)) {
+            *error = "--level " + Tool::PlainNumber(*o.level) + " has no screen in this build";
+            return false;
+        }
     }
     record.UnlockHightestLevel = position;
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "FuzzSupport.h"
 #include "data/DataManager.h"
@@ -49,16 +50,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Check(std::isfinite(position) && std::isfinite(level),
                     "the order holds something that is not a number");
     }
-    // From the first position, NextPosition visits every entry once, in order.
-    size_t visited = 1;
+    // From the first position, NextPosition visits every later entry whose level has a
+    // screen once, in order, and passes over the others as over gaps; the last it reaches
+    // is LastPosition.
+    size_t playable = 0;
+    for (auto it = std::next(order.begin()); it != order.end(); ++it) {
+        playable += LevelOrder::HasScreen(it->second) ? 1 : 0;
+    }
+    size_t visited = 0;
     double at = order.begin()->first;
     while (auto next = LevelOrder::NextPosition(at)) {
-        fuzz::Check(*next > at && order.count(*next) == 1, "NextPosition left the order");
+        fuzz::Check(*next > at && LevelOrder::Playable(*next), "NextPosition left the order");
         at = *next;
         ++visited;
-        fuzz::Check(visited <= order.size(), "NextPosition walks in a circle");
+        fuzz::Check(visited <= playable, "NextPosition walks in a circle");
     }
-    fuzz::Check(visited == order.size(), "NextPosition skipped entries");
+    fuzz::Check(visited == playable, "NextPosition skipped entries");
+    if (visited > 0) {
+        fuzz::Check(LevelOrder::LastPosition() == at, "NextPosition ends before LastPosition");
+    }
 
     fuzz::Check(manager.SaveLevelConfigs(), "a loaded order cannot be saved");
     DataManager::ResetInstance();

@@ -288,7 +288,6 @@ bool OnlyEngineComponents(const tw::Element* e) {
                                                 "UIGender",
                                                 "UILevelPass",
                                                 "UIRate",
-                                                "PlaceholderLevel",
                                                 "OrvFWComponent"};
     for (auto& c : e->Components()) {
         if (kGame.count(c->TypeName()))
@@ -557,8 +556,7 @@ TEST(ShippedLayouts, EveryPieceALevelTouchesLiesInTheFreePlayArea) {
     std::vector<std::string> outside;
     for (auto& entry : fs::directory_iterator(assets / "Prefabs" / "Level")) {
         const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() != ".json" || stem.rfind("UILevel", 0) != 0 ||
-            stem == "UILevelPlaceholder") {
+        if (entry.path().extension() != ".json" || stem.rfind("UILevel", 0) != 0) {
             continue;
         }
         tw::Element* screen =

@@ -460,7 +460,7 @@ TEST_F(DropLevel, Level81WhoseAnimationLacksTheEndHookIsALoadErrorNamingIt) {
     ui->OpenLevel(1);
     Frames(1);
     EXPECT_EQ(dynamic_cast<Level*>(ui->GetUI("UILevel81")), nullptr)
-        << "the placeholder stands in for a level that could never be solved";
+        << "a level that could never be solved is skipped";
     EXPECT_EQ(
         log.With({"UILevel81 cannot be built", "Content/Cat", "'Fire'", "'EndOfGuessing'"}).size(),
         1u);

@@ -18,7 +18,10 @@ namespace tw::test {
 
 class LevelTest : public GameTest {
 protected:
-    LevelTest() { RegisterLevelComponents(); }
+    LevelTest() {
+        RegisterLevelComponents();
+        plainLevels = false;
+    }
 
     /// Writes "Prefabs/Level/UILevel<number>" and opens it as position 1.
     void OpenLevel(double number, const std::string& rootJson) {
