@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -15,6 +14,7 @@
 
 #include "app/Desktop.h"
 #include "app/GameMode.h"
+#include "app/LevelScripts.h"
 #include "app/Runner.h"
 #include "app/Screenshot.h"
 #include "app/ScriptPlayer.h"
@@ -84,41 +84,6 @@ std::vector<double> SheetLevels(const AppOptions& options, std::string* error) {
     return {levels.begin(), levels.end()};
 }
 
-/// The scripted solution beside a level's code, or an empty path.
-fs::path SolutionScript(double number) {
-    const fs::path catalogue = fs::path(TW_SOURCE_DIR) / "src" / "levels" / "catalogue";
-    const std::string file = "UILevel" + Tool::PlainNumber(number) + ".solve.script";
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(catalogue, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (it->path().filename() == file) {
-            return it->path();
-        }
-    }
-    return {};
-}
-
-/// "--seed K" from a script's "# args:" line, if it names one.
-uint64_t ScriptSeed(const fs::path& script, uint64_t fallback) {
-    std::ifstream in(script);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("# args:", 0) != 0) {
-            continue;
-        }
-        std::stringstream words(line.substr(7));
-        for (std::string w; words >> w;) {
-            double seed = 0;
-            std::string value;
-            if (w == "--seed" && words >> value && ParseNumber(value, &seed) && seed >= 0) {
-                return static_cast<uint64_t>(seed);
-            }
-        }
-        break;
-    }
-    return fallback;
-}
-
 /// A sixth-size copy of a full picture.
 SDL_Surface* Thumbnail(SDL_Surface* full) {
     if (!full) {
@@ -139,7 +104,10 @@ Tile PlayLevel(double number, const AppOptions& base, const fs::path& dataRoot) 
     Tile tile;
     tile.number = number;
     tile.ownScreen = LevelOrder::HasScreen(number);
-    const fs::path script = tile.ownScreen ? SolutionScript(number) : fs::path();
+    std::string script, error;
+    if (tile.ownScreen && !ReadSolutionScript(number, &script, &error)) {
+        script.clear();
+    }
 
     AppOptions o = base;
     o.headless = true;
@@ -153,10 +121,15 @@ Tile PlayLevel(double number, const AppOptions& base, const fs::path& dataRoot) 
     o.script.clear();
     o.dataDir = (dataRoot / ("level" + Tool::PlainNumber(number))).string();
     o.server = "http://127.0.0.1:9/";  // no server answers: nothing waits on one
+    // A level with a scripted solution starts as its test does.
+    if (!script.empty() && !LevelTestOptions(script, o, &o, &error)) {
+        std::cerr << "contact sheet: level " << Tool::PlainNumber(number) << ": " << error << "\n";
+        script.clear();
+    }
     ApplyPlatformOptions(o);
 
     Engine engine;
-    engine.random().Seed(script.empty() ? base.seed : ScriptSeed(script, base.seed));
+    engine.random().Seed(o.seed);
     bool solved = false;
     Trace::SetFrameSource([&engine] { return engine.Frame(); });
     Trace::SetSink([&solved](std::string_view line) {
@@ -165,7 +138,6 @@ Tile PlayLevel(double number, const AppOptions& base, const fs::path& dataRoot) 
             solved = true;
         }
     });
-    std::string error;
     Element* layoutRoot = nullptr;
     if (!BuildScene(engine, o, &layoutRoot, &error)) {
         std::cerr << "contact sheet: level " << Tool::PlainNumber(number) << ": " << error << "\n";
@@ -190,7 +162,7 @@ Tile PlayLevel(double number, const AppOptions& base, const fs::path& dataRoot) 
     tile.first = Thumbnail(RenderScene(engine, &error));
     if (!script.empty()) {
         ScriptPlayer player;
-        if (player.Load(script.string(), &error)) {
+        if (player.LoadText(script, &error)) {
             ConnectScript(player, engine, nullptr);
             // Half a second after the solution is reported: the level's own success
             // picture, before the level-passed screen covers it.
@@ -204,7 +176,8 @@ Tile PlayLevel(double number, const AppOptions& base, const fs::path& dataRoot) 
                 }
             }
             if (player.failed()) {
-                std::cerr << "contact sheet: " << script.string() << ": " << player.error() << "\n";
+                std::cerr << "contact sheet: " << SolutionScriptAsset(number) << ": "
+                          << player.error() << "\n";
             }
         }
         tile.solved = solved;

@@ -33,6 +33,7 @@
 
 #include "app/Desktop.h"
 #include "app/GameMode.h"
+#include "app/LevelScripts.h"
 #include "app/MonkeyChecks.h"
 #include "app/MonkeyHand.h"
 #include "app/MonkeySdk.h"
@@ -93,20 +94,6 @@ double ThreadCpuSeconds() {
     timespec ts{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-/// The scripted solution beside a level's code, or an empty path.
-fs::path SolutionScript(double number) {
-    const fs::path catalogue = fs::path(TW_SOURCE_DIR) / "src" / "levels" / "catalogue";
-    const std::string file = "UILevel" + Tool::PlainNumber(number) + ".solve.script";
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(catalogue, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (it->path().filename() == file) {
-            return it->path();
-        }
-    }
-    return {};
 }
 
 bool HandlesPointer(const Component& c) {
@@ -414,15 +401,15 @@ void Monkey::Plan() {
     // A level that just opened may first get its own scripted solution played.
     if (solvePending_ && onLevel) {
         solvePending_ = false;
-        const fs::path script = SolutionScript(LevelNumberOpen());
-        if (!script.empty()) {
+        const double number = LevelNumberOpen();
+        std::string script, error;
+        if (number > 0 && ReadSolutionScript(number, &script, &error)) {
             auto player = std::make_unique<ScriptPlayer>();
-            std::string error;
-            if (player->Load(script.string(), &error)) {
+            if (player->LoadText(script, &error)) {
                 ConnectScript(*player, engine_, nullptr);
                 script_ = std::move(player);
                 ++scriptsPlayed_;
-                current_.label = "play " + script.filename().string();
+                current_.label = "play UILevel" + Tool::PlainNumber(number) + ".solve.script";
                 return;
             }
         }
