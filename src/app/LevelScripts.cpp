@@ -85,10 +85,15 @@ bool LevelTestOptions(const std::string& scriptText, const AppOptions& base, App
             options->level.reset();
             options->position.reset();
             (name == "--level" ? options->level : options->position) = number;
-        } else if (name == "--seed") {
+        } else if (name == "--seed" || name == "--level-seed") {
             ok = ParseNumber(value, &number) && number >= 0 && number == std::floor(number) &&
                  number < 1.8e19;
-            options->seed = ok ? static_cast<uint64_t>(number) : 0;
+            const uint64_t seed = ok ? static_cast<uint64_t>(number) : 0;
+            if (name == "--seed") {
+                options->seed = seed;
+            } else {
+                options->levelSeed = seed;
+            }
         } else if (name == "--order") {
             options->order = value;
         } else if (name == "--locale") {

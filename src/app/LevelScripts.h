@@ -25,8 +25,8 @@ bool ReadSolutionScript(double level, std::string* text, std::string* error);
 
 /// The options a level's test starts with: `base` with the game-mode options of the
 /// script's first "# args:" line (--gender, --organic, --level, --position, --order,
-/// --language, --locale, --seed, --attribution; --level and --position replace each
-/// other). False with the reason for any other option or a value out of range.
+/// --language, --locale, --seed, --level-seed, --attribution; --level and --position
+/// replace each other). False with the reason for any other option or a value out of range.
 bool LevelTestOptions(const std::string& scriptText, const AppOptions& base, AppOptions* options,
                       std::string* error);
 

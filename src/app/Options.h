@@ -13,6 +13,8 @@ struct AppOptions {
     std::string screenshot;
     std::string dataDir;
     uint64_t seed = 1;
+    /// The random source is seeded with this each time a level opens (see GameMode.h).
+    std::optional<uint64_t> levelSeed;
     std::string locale;
     std::string layout;
     int windowWidth = 540;

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot, "Save the scene to this PNG after the script");
     app.add_option("--data-dir", o.dataDir, "Folder for the player record and level order");
     app.add_option("--seed", o.seed, "Seed of the random source");
+    app.add_option("--level-seed", o.levelSeed,
+                   "Seed the random source with this each time a level opens");
     app.add_option("--locale", o.locale, "Device locale tag, for example zh-Hant-TW");
     app.add_option("--layout", o.layout, "Show this layout as the scene (Prefabs/...)");
     std::string window;

@@ -410,6 +410,7 @@ void UIManager::OpenLevel(double level) {
         screen = it->second.get();
     } else {
         std::string error;
+        GameContext::LevelOpening(level, levelNumber);
         screen = BuildLevelScreen(LevelLayoutPath(levelNumber), name, place, &error);
         if (!screen) {
             // A broken level layout must not leave the player without a level.
