@@ -43,6 +43,9 @@ struct AppOptions {
 
     /// With headless: hostile random play for this many seconds of game time (app/Monkey.h).
     double monkeySeconds = 0;
+    /// With headless: play the whole level order with the levels' own solutions
+    /// (app/OrderPlay.h).
+    bool playOrder = false;
 };
 
 }  // namespace tw

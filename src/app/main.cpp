@@ -11,6 +11,7 @@
 #include "app/Desktop.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
+#include "app/OrderPlay.h"
 #include "app/Runner.h"
 
 int main(int argc, char** argv) {
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
                    "With --headless: play at random for SECONDS of game time, checking the game "
                    "every frame (see the README)")
         ->check(CLI::Range(0.0, 1e7));
+    app.add_flag("--play-order", o.playOrder,
+                 "With --headless and --gender: play the whole level order with every level's "
+                 "scripted solution (see the README)");
     CLI11_PARSE(app, argc, argv);
     if (bench) {
         tw::alloc::CountSdlAllocations();  // before SDL allocates anything
@@ -84,6 +88,9 @@ int main(int argc, char** argv) {
     }
     if (o.headless && o.monkeySeconds > 0) {
         return tw::RunMonkey(o);
+    }
+    if (o.headless && o.playOrder) {
+        return tw::PlayOrder(o);
     }
     if (o.headless && !contactSheet.empty()) {
         return tw::MakeContactSheet(o, contactSheet);
