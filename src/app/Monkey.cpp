@@ -33,6 +33,7 @@
 
 #include "app/Desktop.h"
 #include "app/GameMode.h"
+#include "app/LevelJump.h"
 #include "app/LevelScripts.h"
 #include "app/MonkeyChecks.h"
 #include "app/MonkeyHand.h"
@@ -142,7 +143,6 @@ private:
     void Plan();
     std::vector<Element*> Targets(Element* under) const;
     Element* LevelScreen() const;
-    double LevelNumberOpen() const;
 
     void PressControl(Element* screen, Element* control, const std::string& label);
     /// A step towards the run's own level through level selection; false when none fits.
@@ -308,16 +308,6 @@ Element* Monkey::LevelScreen() const {
     return screen && screen->element()->ActiveInHierarchy() ? screen->element() : nullptr;
 }
 
-double Monkey::LevelNumberOpen() const {
-    UIManager* ui = UIManager::Instance();
-    if (!ui || ui->curLevel == 0) {
-        return 0;
-    }
-    const auto& order = DataManager::Instance().levelConfigs;
-    auto it = order.find(ui->curLevel);
-    return it == order.end() ? 0 : it->second;
-}
-
 void Monkey::PressControl(Element* screen, Element* control, const std::string& label) {
     const Vec2 at = hand_.PointIn(control, false);
     const int times = Chance(0.15) ? Pick(2, 4) : 1;
@@ -401,7 +391,7 @@ void Monkey::Plan() {
     // A level that just opened may first get its own scripted solution played.
     if (solvePending_ && onLevel) {
         solvePending_ = false;
-        const double number = LevelNumberOpen();
+        const double number = OpenLevelNumber();
         std::string script, error;
         if (number > 0 && ReadSolutionScript(number, &script, &error)) {
             auto player = std::make_unique<ScriptPlayer>();
@@ -417,7 +407,7 @@ void Monkey::Plan() {
 
     // The run's own level: back to it through level selection, as a player picks it.
     if (focusLevel_ != 0) {
-        const bool onFocus = onLevel && LevelNumberOpen() == focusLevel_;
+        const bool onFocus = onLevel && OpenLevelNumber() == focusLevel_;
         if (onFocus) {
             awaySince_ = -1;
             pickTurns_ = 0;
@@ -531,7 +521,7 @@ void Monkey::Plan() {
     // Controls: on the level mostly its own pieces, elsewhere the screen in front.
     std::vector<Element*> levelTargets = onLevel ? Targets(level) : std::vector<Element*>{};
     std::vector<Element*> frontTargets = Targets(front);
-    const bool focusHere = onLevel && (focusLevel_ == 0 || LevelNumberOpen() == focusLevel_);
+    const bool focusHere = onLevel && (focusLevel_ == 0 || OpenLevelNumber() == focusLevel_);
     std::vector<Element*>& pool = !levelTargets.empty() && (focusHere ? Chance(0.85) : Chance(0.5))
                                       ? levelTargets
                                       : frontTargets;
@@ -705,7 +695,7 @@ int Monkey::Run() {
         const double wallTaken =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
         checks_.AfterFrame(overlayUp_, cpuTaken, wallTaken);
-        if (focusLevel_ != 0 && LevelScreen() && LevelNumberOpen() == focusLevel_) {
+        if (focusLevel_ != 0 && LevelScreen() && OpenLevelNumber() == focusLevel_) {
             ++focusFrames_;
         }
     }

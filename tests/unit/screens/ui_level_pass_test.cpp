@@ -77,17 +77,22 @@ protected:
         Seconds(2.1f);
         return Screen<UILevelPass>(UIName::UILevelPass);
     }
+    /// A record at position 12 of an order of the levels 1 to 20 (a position that always
+    /// tries an interstitial).
+    void StoredAtTwelve() {
+        std::vector<double> levels(20);
+        for (size_t i = 0; i < levels.size(); ++i) {
+            levels[i] = static_cast<double>(i + 1);
+        }
+        Stored(1, levels, false, 12);
+    }
     int Events(const std::string& event) const {
         return static_cast<int>(std::count(holding->events.begin(), holding->events.end(), event));
     }
 };
 
 TEST_F(LevelPassed, LeavingTwiceInOneFrameMovesOnOnce) {
-    std::vector<double> levels(20);
-    for (size_t i = 0; i < levels.size(); ++i) {
-        levels[i] = static_cast<double>(i + 1);
-    }
-    Stored(1, levels, false, 12);
+    StoredAtTwelve();
     Launch();
     Start();
     UILevelPass* pass = Pass();
@@ -174,11 +179,7 @@ TEST_F(LevelPassed, TheCountdownWaitsWhileAnotherScreenIsOverIt) {
     for (const char* over : {"UIVip", "UIRate", "UIShop"}) {
         SCOPED_TRACE(over);
         PlainScreen(std::string("Prefabs/UI/") + over, over);
-        std::vector<double> levels(20);
-        for (size_t i = 0; i < levels.size(); ++i) {
-            levels[i] = static_cast<double>(i + 1);
-        }
-        Stored(1, levels, false, 12);
+        StoredAtTwelve();
         Launch();
         Start();
         ASSERT_EQ(ui->curLevel, 12);
