@@ -21,8 +21,8 @@
 #include "engine/Text.h"
 #include "engine/Trace.h"
 #include "engine/sdl/StandIns.h"
-#include "levels/toolkit/Level.h"
 #include "levels/toolkit/ItemDrags.h"
+#include "levels/toolkit/Level.h"
 #include "levels/toolkit/PuzzleContent.h"
 #include "unit/spine/game_fixture.h"
 
