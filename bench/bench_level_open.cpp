@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "SoftwareCanvas.h"
 #include "app/GameMode.h"
 #include "app/Runner.h"
 #include "engine/Element.h"
@@ -30,17 +31,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Canvas {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::unique_ptr<tw::sdl::Renderer> draw = std::make_unique<tw::sdl::Renderer>(renderer);
-    ~Canvas() {
-        draw.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-};
+using Canvas = tw::bench::SoftwareCanvas;
 
 /// Builds, steps and draws the level once; false (with the reason) when it cannot be built.
 bool OpenOnce(tw::Engine& engine, Canvas& canvas, const std::string& path, std::string* error) {
@@ -93,8 +84,7 @@ int main(int argc, char** argv) {
     for (const auto& entry :
          fs::directory_iterator(fs::path(TW_SOURCE_DIR) / "assets" / "Prefabs" / "Level")) {
         const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() == ".json" && stem.rfind("UILevel", 0) == 0 &&
-            stem != "UILevelPlaceholder") {
+        if (entry.path().extension() == ".json" && stem.rfind("UILevel", 0) == 0) {
             levels.push_back(stem);
         }
     }

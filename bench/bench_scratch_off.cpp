@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "SoftwareCanvas.h"
 #include "app/GameMode.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -32,17 +33,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Canvas {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::unique_ptr<tw::sdl::Renderer> draw = std::make_unique<tw::sdl::Renderer>(renderer);
-    ~Canvas() {
-        draw.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-};
+using Canvas = tw::bench::SoftwareCanvas;
 
 /// The level on its own, the towel held, and a one-pixel picture of the same glass:
 /// drawing it is the renderer's upload of the glass and next to no drawing.

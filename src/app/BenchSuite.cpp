@@ -25,9 +25,9 @@
 #include <sstream>
 
 #include "app/AllocationCounter.h"
-#include "app/Demo.h"
 #include "app/Desktop.h"
 #include "app/GameMode.h"
+#include "app/LevelScripts.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/ScriptPlayer.h"
@@ -211,7 +211,7 @@ LevelRun PlayLevel(const LevelUnderTest& level, const RunOptions& options,
     AppOptions o;
     std::string text, why;
     if (!Files::ReadFile(level.solveScript, &text, &why) ||
-        !DemoOptions(text, GameOptionsFor(level.number, dataDir), &o, &why)) {
+        !LevelTestOptions(text, GameOptionsFor(level.number, dataDir), &o, &why)) {
         run.error = "level " + Tool::PlainNumber(level.number) + ": " + why;
         RemoveFolder(dataDir);
         return run;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -15,10 +14,12 @@
 
 #include "app/Desktop.h"
 #include "app/GameMode.h"
+#include "app/LevelScripts.h"
 #include "app/Runner.h"
 #include "app/Screenshot.h"
 #include "app/ScriptPlayer.h"
 #include "data/DataManager.h"
+#include "data/LevelOrder.h"
 #include "data/LevelTables.h"
 #include "data/Tool.h"
 #include "engine/Element.h"
@@ -60,10 +61,6 @@ std::set<double> BuiltInOrder() {
     return inOrder;
 }
 
-bool HasOwnScreen(double number) {
-    return Files::AssetExists("Prefabs/Level/UILevel" + Tool::PlainNumber(number) + ".json");
-}
-
 /// The level numbers of the sheet: --order, else every level of the built-in order.
 /// --order may also name a level outside the order that has a screen of its own.
 std::vector<double> SheetLevels(const AppOptions& options, std::string* error) {
@@ -75,7 +72,7 @@ std::vector<double> SheetLevels(const AppOptions& options, std::string* error) {
     std::stringstream in(options.order);
     for (std::string item; std::getline(in, item, ',');) {
         double n = 0;
-        if (!ParseNumber(item, &n) || (!inOrder.count(n) && !HasOwnScreen(n))) {
+        if (!ParseNumber(item, &n) || (!inOrder.count(n) && !LevelOrder::HasScreen(n))) {
             *error =
                 "--order wants level numbers of the game's order or with a screen of their own, "
                 "N1,N2,...; got \"" +
@@ -85,41 +82,6 @@ std::vector<double> SheetLevels(const AppOptions& options, std::string* error) {
         levels.insert(n);
     }
     return {levels.begin(), levels.end()};
-}
-
-/// The scripted solution beside a level's code, or an empty path.
-fs::path SolutionScript(double number) {
-    const fs::path catalogue = fs::path(TW_SOURCE_DIR) / "src" / "levels" / "catalogue";
-    const std::string file = "UILevel" + Tool::PlainNumber(number) + ".solve.script";
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(catalogue, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (it->path().filename() == file) {
-            return it->path();
-        }
-    }
-    return {};
-}
-
-/// "--seed K" from a script's "# args:" line, if it names one.
-uint64_t ScriptSeed(const fs::path& script, uint64_t fallback) {
-    std::ifstream in(script);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("# args:", 0) != 0) {
-            continue;
-        }
-        std::stringstream words(line.substr(7));
-        for (std::string w; words >> w;) {
-            double seed = 0;
-            std::string value;
-            if (w == "--seed" && words >> value && ParseNumber(value, &seed) && seed >= 0) {
-                return static_cast<uint64_t>(seed);
-            }
-        }
-        break;
-    }
-    return fallback;
 }
 
 /// A sixth-size copy of a full picture.
@@ -141,8 +103,11 @@ SDL_Surface* Thumbnail(SDL_Surface* full) {
 Tile PlayLevel(double number, const AppOptions& base, const fs::path& dataRoot) {
     Tile tile;
     tile.number = number;
-    tile.ownScreen = HasOwnScreen(number);
-    const fs::path script = tile.ownScreen ? SolutionScript(number) : fs::path();
+    tile.ownScreen = LevelOrder::HasScreen(number);
+    std::string script, error;
+    if (tile.ownScreen && !ReadSolutionScript(number, &script, &error)) {
+        script.clear();
+    }
 
     AppOptions o = base;
     o.headless = true;
@@ -156,10 +121,15 @@ Tile PlayLevel(double number, const AppOptions& base, const fs::path& dataRoot) 
     o.script.clear();
     o.dataDir = (dataRoot / ("level" + Tool::PlainNumber(number))).string();
     o.server = "http://127.0.0.1:9/";  // no server answers: nothing waits on one
+    // A level with a scripted solution starts as its test does.
+    if (!script.empty() && !LevelTestOptions(script, o, &o, &error)) {
+        std::cerr << "contact sheet: level " << Tool::PlainNumber(number) << ": " << error << "\n";
+        script.clear();
+    }
     ApplyPlatformOptions(o);
 
     Engine engine;
-    engine.random().Seed(script.empty() ? base.seed : ScriptSeed(script, base.seed));
+    engine.random().Seed(o.seed);
     bool solved = false;
     Trace::SetFrameSource([&engine] { return engine.Frame(); });
     Trace::SetSink([&solved](std::string_view line) {
@@ -168,7 +138,6 @@ Tile PlayLevel(double number, const AppOptions& base, const fs::path& dataRoot) 
             solved = true;
         }
     });
-    std::string error;
     Element* layoutRoot = nullptr;
     if (!BuildScene(engine, o, &layoutRoot, &error)) {
         std::cerr << "contact sheet: level " << Tool::PlainNumber(number) << ": " << error << "\n";
@@ -193,7 +162,7 @@ Tile PlayLevel(double number, const AppOptions& base, const fs::path& dataRoot) 
     tile.first = Thumbnail(RenderScene(engine, &error));
     if (!script.empty()) {
         ScriptPlayer player;
-        if (player.Load(script.string(), &error)) {
+        if (player.LoadText(script, &error)) {
             ConnectScript(player, engine, nullptr);
             // Half a second after the solution is reported: the level's own success
             // picture, before the level-passed screen covers it.
@@ -207,7 +176,8 @@ Tile PlayLevel(double number, const AppOptions& base, const fs::path& dataRoot) 
                 }
             }
             if (player.failed()) {
-                std::cerr << "contact sheet: " << script.string() << ": " << player.error() << "\n";
+                std::cerr << "contact sheet: " << SolutionScriptAsset(number) << ": "
+                          << player.error() << "\n";
             }
         }
         tile.solved = solved;
@@ -295,7 +265,7 @@ int MakeContactSheet(const AppOptions& options, const std::string& png) {
             const int x = kMargin + static_cast<int>(i % kColumns) * (kCellW + kMargin);
             const int y = kMargin + static_cast<int>(i / kColumns) * (kCellH + kMargin);
             const std::string number = "Level " + Tool::PlainNumber(t.number);
-            std::string state = !t.ownScreen ? "placeholder"
+            std::string state = !t.ownScreen ? "no screen"
                                 : !t.after   ? "no solution script"
                                 : t.solved   ? "start / solved"
                                              : "start / not solved";
@@ -307,8 +277,10 @@ int MakeContactSheet(const AppOptions& options, const std::string& png) {
             if (t.ownScreen) {
                 DrawThumb(r, t.after, x + kThumbW + kGap, y + kLabelH);
             }
-            if (t.ownScreen && t.after && !t.solved) {
-                status = 1;  // a shipped solution that does not solve is worth a failure
+            if (!t.ownScreen || (t.after && !t.solved)) {
+                // A level of the order without a screen, or a shipped solution that does not
+                // solve, is worth a failure.
+                status = 1;
             }
         }
         SDL_RenderPresent(r);
@@ -325,7 +297,8 @@ int MakeContactSheet(const AppOptions& options, const std::string& png) {
         SDL_FreeSurface(t.after);
     }
     if (status != 0) {
-        std::cerr << "tinkerwit: contact sheet: a level's scripted solution did not solve it\n";
+        std::cerr << "tinkerwit: contact sheet: a level has no screen, or its scripted solution "
+                     "did not solve it\n";
     }
     return status;
 }

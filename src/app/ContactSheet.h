@@ -4,8 +4,8 @@
 // first frame and, when the level has a scripted solution beside its code
 // (src/levels/catalogue/*/UILevelN.solve.script, the tests' own), the frame
 // just after that script solves it, and lays them out in a grid labelled with
-// the level numbers. Levels without a screen of their own show the
-// placeholder they open.
+// the level numbers. A level of the order without a screen of its own gets a
+// grey tile marked "no screen" and fails the sheet.
 //
 //   tinkerwit --headless --contact-sheet OUT.png [--order N1,N2,...]
 //

@@ -12,12 +12,15 @@
 
 #include "app/Demo.h"
 
+#include "app/LevelScripts.h"
+
 #include <spdlog/fmt/fmt.h>
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
+#include "data/LevelOrder.h"
 #include "data/LevelTables.h"
 #include "data/Tool.h"
 #include "engine/Engine.h"
@@ -48,30 +51,12 @@ Vec2 EntryPoint(Vec2 target) {
             std::clamp(target.y - 260, -920.0f, 920.0f)};
 }
 
-bool WholeIn(const std::string& text, int lo, int hi, int* out) {
-    double v = 0;
-    if (!ParseNumber(text, &v) || v != std::floor(v) || v < lo || v > hi) {
-        return false;
-    }
-    *out = static_cast<int>(v);
-    return true;
-}
-
 }  // namespace
-
-std::string DemoScriptAsset(double level) {
-    return fmt::format("Demo/UILevel{}.solve.script", Tool::PlainNumber(level));
-}
-
-bool LevelHasScreen(double level) {
-    return Files::AssetExists(
-        fmt::format("Prefabs/Level/UILevel{}.json", Tool::PlainNumber(level)));
-}
 
 std::vector<double> DemoLevels() {
     std::vector<double> levels;
     for (const auto& [number, row] : AllLevelConfig::list()) {
-        if (LevelHasScreen(number) && Files::AssetExists(DemoScriptAsset(number))) {
+        if (LevelOrder::HasScreen(number) && Files::AssetExists(SolutionScriptAsset(number))) {
             levels.push_back(number);
         }
     }
@@ -95,81 +80,20 @@ bool ChooseDemoLevels(const std::string& which, std::vector<double>* levels, std
         return false;
     }
     const std::string n = Tool::PlainNumber(number);
-    if (!LevelHasScreen(number)) {
+    if (!LevelOrder::HasScreen(number)) {
         *error =
             fmt::format("--demo {}: level {} has no screen in this build (levels with a demo: {})",
                         which, n, fmt::join(DemoLevels(), ", "));
         return false;
     }
-    if (!Files::AssetExists(DemoScriptAsset(number))) {
+    if (!Files::AssetExists(SolutionScriptAsset(number))) {
         *error = fmt::format(
             "--demo {}: level {} has no scripted solution (UILevel{}.solve.script beside its "
             "code, which the build copies to {})",
-            which, n, n, DemoScriptAsset(number));
+            which, n, n, SolutionScriptAsset(number));
         return false;
     }
     levels->push_back(number);
-    return true;
-}
-
-bool DemoOptions(const std::string& scriptText, const AppOptions& base, AppOptions* options,
-                 std::string* error) {
-    *options = base;
-    std::istringstream lines(scriptText);
-    std::string line;
-    std::string args;
-    while (std::getline(lines, line)) {
-        if (line.rfind("# args: ", 0) == 0) {
-            args = line.substr(8);
-            break;
-        }
-    }
-    std::istringstream words(args);
-    std::vector<std::string> w;
-    for (std::string word; words >> word;) {
-        w.push_back(word);
-    }
-    for (size_t i = 0; i < w.size(); i += 2) {
-        const std::string& name = w[i];
-        if (i + 1 >= w.size()) {
-            *error = "# args: " + name + " has no value";
-            return false;
-        }
-        const std::string& value = w[i + 1];
-        int n = 0;
-        double number = 0;
-        bool ok = true;
-        if (name == "--gender") {
-            ok = WholeIn(value, 1, 2, &n);
-            options->gender = n;
-        } else if (name == "--organic") {
-            ok = WholeIn(value, 0, 1, &n);
-            options->organic = n;
-        } else if (name == "--language") {
-            ok = WholeIn(value, 0, 7, &n);
-            options->language = n;
-        } else if (name == "--level" || name == "--position") {
-            ok = ParseNumber(value, &number);
-            (name == "--level" ? options->level : options->position) = number;
-        } else if (name == "--seed") {
-            ok = ParseNumber(value, &number) && number >= 0 && number == std::floor(number) &&
-                 number < 1.8e19;
-            options->seed = ok ? static_cast<uint64_t>(number) : 0;
-        } else if (name == "--order") {
-            options->order = value;
-        } else if (name == "--locale") {
-            options->locale = value;
-        } else if (name == "--attribution") {
-            options->attribution = value;
-        } else {
-            *error = "# args: " + name + " is not an option the demo can apply";
-            return false;
-        }
-        if (!ok) {
-            *error = "# args: " + name + " " + value + " is out of range";
-            return false;
-        }
-    }
     return true;
 }
 

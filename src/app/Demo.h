@@ -35,23 +35,12 @@ namespace tw {
 
 class Engine;
 
-/// The asset path of a level's demo script: "Demo/UILevel4.solve.script".
-std::string DemoScriptAsset(double level);
-/// True when the build has a level screen of that number.
-bool LevelHasScreen(double level);
 /// The level numbers of the level table with a screen and a demo script, ascending.
 std::vector<double> DemoLevels();
 
 /// "N" (a level with a screen and a demo script) or "all"; false with the reason
 /// for anything else (a word, a number without a screen, a screen without a script).
 bool ChooseDemoLevels(const std::string& which, std::vector<double>* levels, std::string* error);
-
-/// The options a level's test starts with: `base` with the game-mode options of
-/// the script's first "# args:" line (--gender, --organic, --level, --position,
-/// --order, --language, --locale, --seed, --attribution). False with the reason
-/// for an option the demo cannot apply or a value out of range.
-bool DemoOptions(const std::string& scriptText, const AppOptions& base, AppOptions* options,
-                 std::string* error);
 
 /// Plays a script into an engine at human speed (see the top of this file).
 class DemoPacer {

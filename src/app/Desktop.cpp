@@ -45,6 +45,7 @@
 #include "app/DesktopOverlay.h"
 #include "app/GameMode.h"
 #include "app/LevelJump.h"
+#include "app/LevelScripts.h"
 #include "app/Runner.h"
 #include "app/ScriptPlayer.h"
 #include "data/DataManager.h"
@@ -594,7 +595,7 @@ int RunDemo(Window& w, const AppOptions& options, const std::vector<double>& lev
     size_t shown = 0;
     for (size_t i = 0; i < levels.size(); ++i) {
         const double level = levels[i];
-        const std::string asset = DemoScriptAsset(level);
+        const std::string asset = SolutionScriptAsset(level);
         Act act;
         // The level's test starts from the default options and its "# args:";
         // only what the window itself needs comes from the command line.
@@ -607,7 +608,7 @@ int RunDemo(Window& w, const AppOptions& options, const std::vector<double>& lev
         std::string error;
         std::string text;
         if (!Files::ReadAsset(asset, &text, &error) ||
-            !DemoOptions(text, base, &act.options, &error)) {
+            !LevelTestOptions(text, base, &act.options, &error)) {
             spdlog::error("demo: level {}: {}: {}", level, asset, error);
             failed.push_back(level);
             continue;

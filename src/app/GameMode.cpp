@@ -143,6 +143,10 @@ bool PrepareData(const GameOptions& o, double* startPosition, std::string* error
             *error = "--level " + Tool::PlainNumber(*o.level) + " is not in the level order";
             return false;
         }
+        if (!LevelOrder::HasScreen(*o.level)) {
+            *error = "--level " + Tool::PlainNumber(*o.level) + " has no screen in this build";
+            return false;
+        }
     }
     record.UnlockHightestLevel = position;
 
@@ -194,6 +198,10 @@ bool StartGame(const GameOptions& options, std::string* error) {
         GameContext::SetClock(
             [engine] { return kHeadlessEpoch + static_cast<int64_t>(engine->Time()); });
     }
+    if (options.levelSeed) {
+        GameContext::SetLevelOpening(
+            [engine, seed = *options.levelSeed](double, double) { engine->random().Seed(seed); });
+    }
     if (!OrvenaSDK::OrvenaApp::Backend()) {
         OrvenaSDK::SdkBackendChoice choice;
         choice.sdk = options.sdk;
@@ -238,6 +246,7 @@ void StopGame() {
         OrvenaSDK::UninstallSdkBackend();
     }
     GameContext::SetClock({});
+    GameContext::SetLevelOpening({});
 }
 
 bool GameScriptCommand(const std::vector<std::string>& words, std::string* error) {

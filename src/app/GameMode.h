@@ -11,7 +11,10 @@
 // --gender the game launches as on a device (first run: the gender dialog).
 // --language sets the record's language (the locale picks it otherwise).
 // --organic, --order, --position, --level and --language need --gender. Headless runs use
-// a clock that follows the game time, so replays print the same trace. When the
+// a clock that follows the game time, so replays print the same trace. --level-seed K
+// seeds the random source with K each time a level opens, before the level's own code
+// runs, so a level's chance (a jigsaw's scatter) is the same however the game came to it:
+// at the launch or after other levels. When the
 // runner has installed no SDK back end, StartGame installs the one --sdk names.
 //
 //   bool StartGame(const GameOptions& options, std::string* error);

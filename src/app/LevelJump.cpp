@@ -40,7 +40,7 @@ double NextLevelWithScreen(double from, int step) {
         inOrder.insert(number);
     }
     const auto& table = AllLevelConfig::list();
-    auto usable = [&](double n) { return inOrder.count(n) && LevelHasScreen(n); };
+    auto usable = [&](double n) { return inOrder.count(n) && LevelOrder::HasScreen(n); };
     if (step > 0) {
         for (auto it = table.upper_bound(from); it != table.end(); ++it) {
             if (usable(it->first)) {

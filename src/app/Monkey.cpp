@@ -33,6 +33,8 @@
 
 #include "app/Desktop.h"
 #include "app/GameMode.h"
+#include "app/LevelJump.h"
+#include "app/LevelScripts.h"
 #include "app/MonkeyChecks.h"
 #include "app/MonkeyHand.h"
 #include "app/MonkeySdk.h"
@@ -95,20 +97,6 @@ double ThreadCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-/// The scripted solution beside a level's code, or an empty path.
-fs::path SolutionScript(double number) {
-    const fs::path catalogue = fs::path(TW_SOURCE_DIR) / "src" / "levels" / "catalogue";
-    const std::string file = "UILevel" + Tool::PlainNumber(number) + ".solve.script";
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(catalogue, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (it->path().filename() == file) {
-            return it->path();
-        }
-    }
-    return {};
-}
-
 bool HandlesPointer(const Component& c) {
     return dynamic_cast<const IPointerClickHandler*>(&c) ||
            dynamic_cast<const IPointerDownHandler*>(&c) ||
@@ -155,7 +143,6 @@ private:
     void Plan();
     std::vector<Element*> Targets(Element* under) const;
     Element* LevelScreen() const;
-    double LevelNumberOpen() const;
 
     void PressControl(Element* screen, Element* control, const std::string& label);
     /// A step towards the run's own level through level selection; false when none fits.
@@ -321,16 +308,6 @@ Element* Monkey::LevelScreen() const {
     return screen && screen->element()->ActiveInHierarchy() ? screen->element() : nullptr;
 }
 
-double Monkey::LevelNumberOpen() const {
-    UIManager* ui = UIManager::Instance();
-    if (!ui || ui->curLevel == 0) {
-        return 0;
-    }
-    const auto& order = DataManager::Instance().levelConfigs;
-    auto it = order.find(ui->curLevel);
-    return it == order.end() ? 0 : it->second;
-}
-
 void Monkey::PressControl(Element* screen, Element* control, const std::string& label) {
     const Vec2 at = hand_.PointIn(control, false);
     const int times = Chance(0.15) ? Pick(2, 4) : 1;
@@ -414,15 +391,15 @@ void Monkey::Plan() {
     // A level that just opened may first get its own scripted solution played.
     if (solvePending_ && onLevel) {
         solvePending_ = false;
-        const fs::path script = SolutionScript(LevelNumberOpen());
-        if (!script.empty()) {
+        const double number = OpenLevelNumber();
+        std::string script, error;
+        if (number > 0 && ReadSolutionScript(number, &script, &error)) {
             auto player = std::make_unique<ScriptPlayer>();
-            std::string error;
-            if (player->Load(script.string(), &error)) {
+            if (player->LoadText(script, &error)) {
                 ConnectScript(*player, engine_, nullptr);
                 script_ = std::move(player);
                 ++scriptsPlayed_;
-                current_.label = "play " + script.filename().string();
+                current_.label = "play UILevel" + Tool::PlainNumber(number) + ".solve.script";
                 return;
             }
         }
@@ -430,7 +407,7 @@ void Monkey::Plan() {
 
     // The run's own level: back to it through level selection, as a player picks it.
     if (focusLevel_ != 0) {
-        const bool onFocus = onLevel && LevelNumberOpen() == focusLevel_;
+        const bool onFocus = onLevel && OpenLevelNumber() == focusLevel_;
         if (onFocus) {
             awaySince_ = -1;
             pickTurns_ = 0;
@@ -544,7 +521,7 @@ void Monkey::Plan() {
     // Controls: on the level mostly its own pieces, elsewhere the screen in front.
     std::vector<Element*> levelTargets = onLevel ? Targets(level) : std::vector<Element*>{};
     std::vector<Element*> frontTargets = Targets(front);
-    const bool focusHere = onLevel && (focusLevel_ == 0 || LevelNumberOpen() == focusLevel_);
+    const bool focusHere = onLevel && (focusLevel_ == 0 || OpenLevelNumber() == focusLevel_);
     std::vector<Element*>& pool = !levelTargets.empty() && (focusHere ? Chance(0.85) : Chance(0.5))
                                       ? levelTargets
                                       : frontTargets;
@@ -718,7 +695,7 @@ int Monkey::Run() {
         const double wallTaken =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
         checks_.AfterFrame(overlayUp_, cpuTaken, wallTaken);
-        if (focusLevel_ != 0 && LevelScreen() && LevelNumberOpen() == focusLevel_) {
+        if (focusLevel_ != 0 && LevelScreen() && OpenLevelNumber() == focusLevel_) {
             ++focusFrames_;
         }
     }

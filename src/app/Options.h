@@ -13,6 +13,8 @@ struct AppOptions {
     std::string screenshot;
     std::string dataDir;
     uint64_t seed = 1;
+    /// The random source is seeded with this each time a level opens (see GameMode.h).
+    std::optional<uint64_t> levelSeed;
     std::string locale;
     std::string layout;
     int windowWidth = 540;
@@ -41,6 +43,9 @@ struct AppOptions {
 
     /// With headless: hostile random play for this many seconds of game time (app/Monkey.h).
     double monkeySeconds = 0;
+    /// With headless: play the whole level order with the levels' own solutions
+    /// (app/OrderPlay.h).
+    bool playOrder = false;
 };
 
 }  // namespace tw

@@ -11,6 +11,7 @@
 #include "app/Desktop.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
+#include "app/OrderPlay.h"
 #include "app/Runner.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot, "Save the scene to this PNG after the script");
     app.add_option("--data-dir", o.dataDir, "Folder for the player record and level order");
     app.add_option("--seed", o.seed, "Seed of the random source");
+    app.add_option("--level-seed", o.levelSeed,
+                   "Seed the random source with this each time a level opens");
     app.add_option("--locale", o.locale, "Device locale tag, for example zh-Hant-TW");
     app.add_option("--layout", o.layout, "Show this layout as the scene (Prefabs/...)");
     std::string window;
@@ -60,6 +63,9 @@ int main(int argc, char** argv) {
                    "With --headless: play at random for SECONDS of game time, checking the game "
                    "every frame (see the README)")
         ->check(CLI::Range(0.0, 1e7));
+    app.add_flag("--play-order", o.playOrder,
+                 "With --headless and --gender: play the whole level order with every level's "
+                 "scripted solution (see the README)");
     CLI11_PARSE(app, argc, argv);
     if (bench) {
         tw::alloc::CountSdlAllocations();  // before SDL allocates anything
@@ -82,6 +88,9 @@ int main(int argc, char** argv) {
     }
     if (o.headless && o.monkeySeconds > 0) {
         return tw::RunMonkey(o);
+    }
+    if (o.headless && o.playOrder) {
+        return tw::PlayOrder(o);
     }
     if (o.headless && !contactSheet.empty()) {
         return tw::MakeContactSheet(o, contactSheet);

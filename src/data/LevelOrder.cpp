@@ -6,8 +6,10 @@
 #include <spdlog/spdlog.h>
 
 #include "data/DataManager.h"
+#include "data/DataPath.h"
 #include "data/LevelTables.h"
 #include "data/Tool.h"
+#include "engine/Files.h"
 
 namespace tw {
 
@@ -55,10 +57,16 @@ void LevelOrder::SavaLocalLevelConfig() {
     DataManager& dm = DataManager::Instance();
     AddBuiltIn(dm.levelConfigs, dm.playerData.Gender, dm.playerData.isOrganic);
     dm.SaveLevelConfigs();
+    ReportLevelsWithoutScreen(dm.levelConfigs);
 }
 
 bool LevelOrder::LoadLocalLevelConfig() {
-    return DataManager::Instance().LoadLevelConfigs();
+    DataManager& dm = DataManager::Instance();
+    if (!dm.LoadLevelConfigs()) {
+        return false;
+    }
+    ReportLevelsWithoutScreen(dm.levelConfigs);
+    return true;
 }
 
 void LevelOrder::ApplyServerLevelConfig(const Json::Value& answer) {
@@ -94,6 +102,7 @@ void LevelOrder::ApplyServerLevelConfig(const Json::Value& answer) {
         }
     }
     dm.SaveLevelConfigs();
+    ReportLevelsWithoutScreen(dm.levelConfigs);
 }
 
 bool LevelOrder::LoadOrRebuild() {
@@ -101,7 +110,7 @@ bool LevelOrder::LoadOrRebuild() {
     if (dm.playerData.Gender == 0) {
         return false;
     }
-    if (dm.LoadLevelConfigs()) {
+    if (LoadLocalLevelConfig()) {
         return false;
     }
     spdlog::info(
@@ -112,16 +121,55 @@ bool LevelOrder::LoadOrRebuild() {
     return true;
 }
 
+bool LevelOrder::HasScreen(double levelNumber) {
+    return Files::AssetExists(std::string(DataPath::LevelUIPath) + std::string(DataPath::UILevel) +
+                              Tool::PlainNumber(levelNumber) + ".json");
+}
+
+bool LevelOrder::Playable(const Order& order, double position) {
+    auto it = order.find(position);
+    return it != order.end() && HasScreen(it->second);
+}
+
+bool LevelOrder::Playable(double position) {
+    return Playable(DataManager::Instance().levelConfigs, position);
+}
+
 std::optional<double> LevelOrder::NextPosition(const Order& order, double position) {
-    auto it = order.upper_bound(position);
-    if (it == order.end()) {
-        return std::nullopt;
+    for (auto it = order.upper_bound(position); it != order.end(); ++it) {
+        if (HasScreen(it->second)) {
+            return it->first;
+        }
     }
-    return it->first;
+    return std::nullopt;
 }
 
 std::optional<double> LevelOrder::NextPosition(double position) {
     return NextPosition(DataManager::Instance().levelConfigs, position);
+}
+
+std::optional<double> LevelOrder::LastPosition(const Order& order) {
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (HasScreen(it->second)) {
+            return it->first;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> LevelOrder::LastPosition() {
+    return LastPosition(DataManager::Instance().levelConfigs);
+}
+
+void LevelOrder::ReportLevelsWithoutScreen(const Order& order) {
+    for (const auto& [position, level] : order) {
+        if (!HasScreen(level)) {
+            spdlog::warn(
+                "level order: position {} names level {}, which has no screen in this build; "
+                "it is skipped like a gap in the order",
+                Tool::PlainNumber(position), Tool::PlainNumber(level));
+        }
+    }
 }
 
 }  // namespace tw

@@ -4,6 +4,12 @@
 // levels for players whose install came from no campaign. The pure forms take
 // the order and the flags they need; the others work on the record holder's
 // current record and order, so the controller's operations are thin calls.
+//
+// Walking the order: a position is playable when it is in the order and its
+// level number has a screen in this build. The walks (NextPosition,
+// LastPosition) pass over every other position as over a gap in the order, so
+// an order from the file or the server that names a level without a screen
+// leaves the player neither a crash nor a dead end.
 
 #include <map>
 #include <optional>
@@ -44,11 +50,26 @@ public:
     /// does and writes it. Returns true when it had to rebuild.
     static bool LoadOrRebuild();
 
-    /// The position that follows `position` in the order: the next one present, so an
-    /// order with a gap (1, 2, 3, 5) goes on from 3 to 5. None after the last.
+    /// The level number has a screen in this build (its layout "Prefabs/Level/UILevelN").
+    static bool HasScreen(double levelNumber);
+    /// The position is in the order and its level has a screen.
+    static bool Playable(const Order& order, double position);
+    /// Playable in the current order.
+    static bool Playable(double position);
+
+    /// The playable position that follows `position`: an order with a gap (1, 2, 3, 5), or
+    /// whose position 4 names a level without a screen, goes on from 3 to 5. None after
+    /// the last playable one.
     static std::optional<double> NextPosition(const Order& order, double position);
     /// NextPosition in the current order.
     static std::optional<double> NextPosition(double position);
+    /// The last playable position; none when no level of the order has a screen.
+    static std::optional<double> LastPosition(const Order& order);
+    /// LastPosition of the current order.
+    static std::optional<double> LastPosition();
+    /// Logs one line for every position of the order whose level has no screen (it is
+    /// skipped like a gap); called where an order is taken in.
+    static void ReportLevelsWithoutScreen(const Order& order);
 };
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 #include "data/DataPath.h"
 #include "data/EventManager.h"
 #include "data/EventName.h"
+#include "data/LevelOrder.h"
 #include "data/Tool.h"
 #include "engine/Controls.h"
 #include "engine/Element.h"
@@ -103,39 +104,53 @@ void UIHome::StartGame() {
         return;
     }
     DataManager& data = DataManager::Instance();
-    const auto& order = data.levelConfigs;
-    if (order.empty()) {
-        spdlog::error("UIHome: the level order is empty; there is no level to start");
+    const std::optional<double> last = LevelOrder::LastPosition();
+    if (!last) {
+        spdlog::error(
+            data.levelConfigs.empty()
+                ? "UIHome: the level order is empty; there is no level to start"
+                : "UIHome: no level of the level order has a screen; there is no level to start");
         return;
     }
     const double unlocked = data.playerData.UnlockHightestLevel;
     const double current = manager->curLevel;
-    const double last = order.rbegin()->first;
     const std::string hud(UIName::UIMain);
-    if (current > 0 && current != unlocked && order.count(current)) {
+    if (current > 0 && current != unlocked && LevelOrder::Playable(current)) {
         // Back from an older level: it starts again.
         manager->OpenUI(hud, false);
         manager->OpenLevel(current);
-    } else if (unlocked >= last || !order.count(unlocked)) {
-        // Every position unlocked, or progress that names no position of this order (past
-        // its end, say, after the order was rebuilt shorter): level selection, where every
-        // unlocked position can be picked.
-        if (unlocked < last) {
+    } else if (unlocked >= *last) {
+        // Every position unlocked, or progress past the end of this order (after it was
+        // rebuilt shorter, say): level selection, where every unlocked position can be picked.
+        if (unlocked > *last) {
             spdlog::warn(
-                "UIHome: unlocked position {} is not in the level order; level "
-                "selection opens",
+                "UIHome: unlocked position {} lies past the last of the level order; "
+                "level selection opens",
                 Tool::PlainNumber(unlocked));
         }
         manager->OpenUI(hud, false);
         if (ScreenParts::ScreenExists(UIName::UIStageList)) {
             manager->OpenUI(std::string(UIName::UIStageList), true);
         } else {
-            manager->OpenLevel(last);
+            manager->OpenLevel(*last);
         }
     } else {
-        manager->curLevel = unlocked;
+        double position = unlocked;
+        if (!LevelOrder::Playable(unlocked)) {
+            // Progress on a position there is nothing to play at (a gap in the order, or a
+            // level without a screen): it is passed over as the unlock would have passed over
+            // it, and the next playable position becomes the highest unlocked.
+            position = LevelOrder::NextPosition(unlocked).value_or(*last);
+            spdlog::warn(
+                "UIHome: unlocked position {} cannot be played; position {} is unlocked "
+                "and opens",
+                Tool::PlainNumber(unlocked), Tool::PlainNumber(position));
+            data.playerData.UnlockHightestLevel = position;
+            data.SavePlayerData();
+        }
+        manager->curLevel = position;
         manager->OpenUI(hud, false);
-        manager->OpenLevel(unlocked);
+        manager->OpenLevel(position);
     }
     manager->DestroyUI(this);
 }

@@ -163,13 +163,12 @@ void UILevelPass::CloseSelf() {
         element()->SetActive(false);
         return;
     }
-    // The next position present in the order (it may skip a number); none after the last.
+    // The next playable position (the order may skip a number, or name a level without a
+    // screen); none after the last: the title.
     if (const std::optional<double> next = LevelOrder::NextPosition(lvId)) {
         manager->OpenLevel(*next);
     } else {
-        manager->OpenUI(std::string(UIName::UIHome), true);
-        manager->DestroyLevelUI(lvId);
-        manager->CloseUI(std::string(UIName::UIMain), false);
+        manager->EndOfOrder(lvId);
     }
     if (manager->GetUI(Name()) == this) {
         manager->CloseUI(Name(), false);

@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/EventName.h"
+#include "data/LevelOrder.h"
 #include "data/Tool.h"
 #include "engine/Controls.h"
 #include "engine/Element.h"
@@ -80,8 +81,12 @@ int32_t UIStageList::PageOf(double position) const {
 void UIStageList::OnOpenUI() {
     SetTexts();
     if (classLevelConfigs.empty()) {
-        // Walk the order in its stored order (ascending positions), six to a page.
+        // Walk the order in its stored order (ascending positions), six to a page. A position
+        // whose level has no screen is left out, as a gap in the order is.
         for (const auto& [position, level] : DataManager::Instance().levelConfigs) {
+            if (!LevelOrder::HasScreen(level)) {
+                continue;
+            }
             if (classLevelConfigs.empty() ||
                 static_cast<int32_t>(classLevelConfigs.back().size()) >= levelListMaxCount) {
                 classLevelConfigs.emplace_back();

@@ -30,6 +30,11 @@ std::function<int64_t()>& ClockSlot() {
     return clock;
 }
 
+std::function<void(double, double)>& LevelOpeningSlot() {
+    static std::function<void(double, double)> hook;
+    return hook;
+}
+
 }  // namespace
 
 int64_t GameContext::Now() {
@@ -42,6 +47,16 @@ int64_t GameContext::Now() {
 
 void GameContext::SetClock(std::function<int64_t()> clock) {
     ClockSlot() = std::move(clock);
+}
+
+void GameContext::SetLevelOpening(std::function<void(double, double)> hook) {
+    LevelOpeningSlot() = std::move(hook);
+}
+
+void GameContext::LevelOpening(double position, double levelNumber) {
+    if (LevelOpeningSlot()) {
+        LevelOpeningSlot()(position, levelNumber);
+    }
 }
 
 void GameContext::ResetInstances() {

@@ -45,6 +45,14 @@ public:
     /// Replaces the clock; an empty function restores the system clock.
     static void SetClock(std::function<int64_t()> clock);
 
+    /// Called with the play position and the level number each time a level screen is
+    /// about to be built, before any of the level's own code runs (the script runner
+    /// seeds the random source there, so a level's chance starts the same however the
+    /// game came to it). An empty function: nothing.
+    static void SetLevelOpening(std::function<void(double position, double levelNumber)> hook);
+    /// What the controller calls as it builds a level screen.
+    static void LevelOpening(double position, double levelNumber);
+
     /// Resets the class-wide instances of the game (also done on construction and
     /// destruction).
     static void ResetInstances();

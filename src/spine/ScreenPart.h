@@ -15,7 +15,7 @@
 //
 // On a screen (UIBase) the paths start at the screen's root; the screen binds
 // them when it is created, and one that is missing keeps the screen's hooks
-// from running (the controller then opens a placeholder). On any other
+// from running (the controller skips such a level like a gap). On any other
 // component the paths start at the root of the layout that made it, like the
 // layout's own references ("Content/Lift" from a piece of a level), and a path
 // that starts with "./" at the component's own element ("./txtNum", for a

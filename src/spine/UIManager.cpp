@@ -3,9 +3,12 @@
 // Screens are built from "Prefabs/UI/" + name the first time they are opened
 // and kept in `uis` until destroyed; a registry entry whose element has gone
 // (destroyed some other way) counts as absent. Level screens are built from
-// "Prefabs/Level/UILevel" + number, or from the placeholder level layout while
-// a level has no layout of its own, and are destroyed whenever another play
-// position opens, so a level always starts fresh.
+// "Prefabs/Level/UILevel" + number and are destroyed whenever another play
+// position opens, so a level always starts fresh. A position whose level has
+// no screen in this build, or whose layout cannot be built, is skipped like a
+// gap in the order: the next playable position opens instead (and, when the
+// skipped one was the highest unlocked, becomes it), or after the last one the
+// title, as after the order's last level.
 //
 // The launch sequence runs in Start (once, before the first frame). The SDK,
 // analytics and vibration go through the SDK bridge; the server chain is the
@@ -30,7 +33,6 @@
 #include "data/Tool.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/Graphic.h"
 #include "engine/Layout.h"
 #include "engine/Platform.h"
@@ -53,8 +55,6 @@ namespace tw {
 namespace {
 
 UIManager* gInstance = nullptr;
-
-constexpr const char* kPlaceholderLevel = "Prefabs/Level/UILevelPlaceholder";
 
 PlayerData& Record() {
     return DataManager::Instance().playerData;
@@ -200,7 +200,7 @@ void UIManager::LaunchSequence() {
         // they are made ready while the title shows.
         Prefetch::Layout("Prefabs/UI/" + std::string(UIName::UIMain));
         if (auto it = data.levelConfigs.find(Record().UnlockHightestLevel);
-            it != data.levelConfigs.end())
+            it != data.levelConfigs.end() && LevelOrder::HasScreen(it->second))
             Prefetch::Layout(LevelLayoutPath(it->second));
     } else {
         OpenUI(std::string(UIName::UIGender), false);
@@ -346,11 +346,7 @@ std::string UIManager::LevelScreenName(double levelNumber) {
 }
 
 std::string UIManager::LevelLayoutPath(double levelNumber) {
-    std::string path = std::string(DataPath::LevelUIPath) + LevelScreenName(levelNumber);
-    if (Files::AssetExists(path + ".json")) {
-        return path;
-    }
-    return kPlaceholderLevel;
+    return std::string(DataPath::LevelUIPath) + LevelScreenName(levelNumber);
 }
 
 UIBase* UIManager::LevelScreenAt(double position) const {
@@ -380,6 +376,14 @@ void UIManager::OpenLevel(double level) {
         return;
     }
     const double levelNumber = entry->second;
+    if (!LevelOrder::HasScreen(levelNumber)) {
+        spdlog::warn(
+            "UIManager: position {} names level {}, which has no screen in this build; it is "
+            "skipped like a gap in the order",
+            Tool::PlainNumber(level), Tool::PlainNumber(levelNumber));
+        SkipPosition(level);
+        return;
+    }
     if (curLevel != 0) {
         DestroyLevelUI(curLevel);
     }
@@ -406,31 +410,26 @@ void UIManager::OpenLevel(double level) {
         screen = it->second.get();
     } else {
         std::string error;
-        const std::string path = LevelLayoutPath(levelNumber);
-        screen = BuildLevelScreen(path, name, place, &error);
-        if (!screen && path != kPlaceholderLevel) {
+        GameContext::LevelOpening(level, levelNumber);
+        screen = BuildLevelScreen(LevelLayoutPath(levelNumber), name, place, &error);
+        if (!screen) {
             // A broken level layout must not leave the player without a level.
             spdlog::error(
-                "UIManager: level screen {} cannot be built ({}); the placeholder "
-                "level stands in",
-                name, error);
-            screen = BuildLevelScreen(kPlaceholderLevel, name, place, &error);
-        }
-        if (!screen) {
-            spdlog::error("UIManager: level screen {} cannot be built: {}", name, error);
+                "UIManager: level screen {} cannot be built for position {}: {}; it is skipped "
+                "like a gap in the order",
+                name, Tool::PlainNumber(level), error);
             uis.erase(name);
-        } else {
-            uis[name] = screen;
+            SkipPosition(level);
+            return;
         }
+        uis[name] = screen;
     }
 
     EventManager::DispatchEvent(EventName::OnPlayerDataChange);
 
-    if (screen) {
-        screen->SetActive(true);
-        screen->SetAsLastSibling();
-        Trace::Emit("level", Tool::PlainNumber(level) + " " + Tool::PlainNumber(levelNumber));
-    }
+    screen->SetActive(true);
+    screen->SetAsLastSibling();
+    Trace::Emit("level", Tool::PlainNumber(level) + " " + Tool::PlainNumber(levelNumber));
     if (UIBase* hud = GetUI(std::string(UIName::UIMain))) {
         hud->element()->SetAsLastSibling();
         hud->Resume();
@@ -438,6 +437,30 @@ void UIManager::OpenLevel(double level) {
     // The markers this level will show, made ready while it is played.
     Prefetch::Layout(std::string(DataPath::imgCorrect));
     Prefetch::Layout(std::string(DataPath::imgWrong));
+}
+
+void UIManager::SkipPosition(double level) {
+    const std::optional<double> next = LevelOrder::NextPosition(level);
+    if (!next) {
+        spdlog::warn("UIManager: no playable position follows {}; the title screen opens",
+                     Tool::PlainNumber(level));
+        EndOfOrder(curLevel);
+        return;
+    }
+    if (Record().UnlockHightestLevel == level) {
+        // Progress on the skipped position moves on with the player, as over a gap.
+        Record().UnlockHightestLevel = *next;
+        DataManager::Instance().SavePlayerData();
+    }
+    OpenLevel(*next);
+}
+
+void UIManager::EndOfOrder(double position) {
+    OpenUI(std::string(UIName::UIHome), true);
+    if (position != 0) {
+        DestroyLevelUI(position);
+    }
+    CloseUI(std::string(UIName::UIMain), false);
 }
 
 Element* UIManager::BuildLevelScreen(const std::string& path, const std::string& name,

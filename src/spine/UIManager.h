@@ -94,9 +94,14 @@ public:
     // --- levels and markers ---------------------------------------------------------
     /// Opens play position level: destroys the previous level screen, builds the new one
     /// under the controller and brings the HUD in front of it. Nothing for a position
-    /// outside the level order.
+    /// outside the level order. A position whose level has no screen, or whose layout
+    /// cannot be built, is skipped like a gap (logged): the next playable one opens, or
+    /// after the last the title (EndOfOrder).
     void OpenLevel(double level);
     void DestroyLevelUI(double level);
+    /// After the order's last position: the title screen as a pop-up, the level screen of
+    /// position (0: none) destroyed, the HUD hidden.
+    void EndOfOrder(double position);
     /// Shows the toast with tips for staryTime seconds.
     void ShowTips(const std::string& tips, float staryTime);
     /// A level was solved: marker at target, progress, and after delay the level-passed screen.
@@ -138,8 +143,7 @@ public:
     /// The level open at the current position has had its winning move (LevelScreen::Won):
     /// it plays its win and reports it, and the HUD sells nothing until another opens.
     bool CurrentLevelWon() const;
-    /// The layout path of a level number's screen, or of the placeholder level screen when
-    /// that level has no layout yet.
+    /// The layout path of a level number's screen: "Prefabs/Level/UILevel" + number.
     static std::string LevelLayoutPath(double levelNumber);
 
     /// True while a server chain exists (the server client was used in this run).
@@ -159,6 +163,8 @@ private:
     /// cannot be built or lacks a part its rules need.
     Element* BuildLevelScreen(const std::string& path, const std::string& name, LevelPlace place,
                               std::string* error);
+    /// Goes on past a position that cannot be played (OpenLevel).
+    void SkipPosition(double level);
     /// Builds a marker layout under popUI once.
     Element* Marker(ElementRef& slot, const std::string& path);
     void Vibrate();

@@ -1,15 +1,17 @@
 // The level-order file. Whatever bytes it holds, loading ends in an order of at
 // least one entry or in "no order" (the file kept aside when it was unreadable);
 // an order that loads holds numbers only, walks from its first position to its
-// last one step at a time, and saves and loads back as itself.
+// last playable one a step at a time (passing over levels without a screen), and
+// saves and loads back as itself.
 //
-// Input: as for the player record (player_record.cpp): byte 0 even, the rest is
-// the file; odd, bytes 1-2 are the version and the rest a payload framed here.
+// Input: see RecordInput.h.
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "FuzzSupport.h"
+#include "RecordInput.h"
 #include "data/DataManager.h"
 #include "data/DataPath.h"
 #include "data/LevelOrder.h"
@@ -25,14 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Bytes in(data, size);
-    const uint8_t mode = in.U8();
-    std::string file;
-    if (mode % 2 == 0) {
-        file = in.Rest();
-    } else {
-        const uint16_t version = in.U16();
-        file = RecordFile::Frame(RecordType::LevelOrder, version, in.Rest());
-    }
+    const std::string file = fuzz::RecordFileFrom(in, RecordType::LevelOrder);
     fuzz::ClearFolder(fuzz::TempFolder());
     const std::string path = DataPath::LevelConfigFilePath();
     std::ofstream(path, std::ios::binary) << file;
@@ -49,16 +44,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Check(std::isfinite(position) && std::isfinite(level),
                     "the order holds something that is not a number");
     }
-    // From the first position, NextPosition visits every entry once, in order.
-    size_t visited = 1;
+    // From the first position, NextPosition visits every later entry whose level has a
+    // screen once, in order, and passes over the others as over gaps; the last it reaches
+    // is LastPosition.
+    size_t playable = 0;
+    for (auto it = std::next(order.begin()); it != order.end(); ++it) {
+        playable += LevelOrder::HasScreen(it->second) ? 1 : 0;
+    }
+    size_t visited = 0;
     double at = order.begin()->first;
     while (auto next = LevelOrder::NextPosition(at)) {
-        fuzz::Check(*next > at && order.count(*next) == 1, "NextPosition left the order");
+        fuzz::Check(*next > at && LevelOrder::Playable(*next), "NextPosition left the order");
         at = *next;
         ++visited;
-        fuzz::Check(visited <= order.size(), "NextPosition walks in a circle");
+        fuzz::Check(visited <= playable, "NextPosition walks in a circle");
     }
-    fuzz::Check(visited == order.size(), "NextPosition skipped entries");
+    fuzz::Check(visited == playable, "NextPosition skipped entries");
+    if (visited > 0) {
+        fuzz::Check(LevelOrder::LastPosition() == at, "NextPosition ends before LastPosition");
+    }
 
     fuzz::Check(manager.SaveLevelConfigs(), "a loaded order cannot be saved");
     DataManager::ResetInstance();

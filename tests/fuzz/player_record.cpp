@@ -3,16 +3,14 @@
 // play positions whole and at least their lowest, its brain power a number) and
 // saves and loads back as itself; what is kept aside is the file as it was.
 //
-// Input: byte 0 says how the rest reaches the loader. Even: the rest is the file
-// as the disk holds it. Odd: bytes 1-2 are the stored version and the rest is a
-// payload this harness frames with a right length and checksum, so that
-// mutations reach the field decoder instead of stopping at the checksum.
+// Input: see RecordInput.h.
 
 #include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "FuzzSupport.h"
+#include "RecordInput.h"
 #include "data/DataManager.h"
 #include "data/DataPath.h"
 #include "data/PlayerData.h"
@@ -28,14 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Bytes in(data, size);
-    const uint8_t mode = in.U8();
-    std::string file;
-    if (mode % 2 == 0) {
-        file = in.Rest();
-    } else {
-        const uint16_t version = in.U16();
-        file = RecordFile::Frame(RecordType::PlayerData, version, in.Rest());
-    }
+    const std::string file = fuzz::RecordFileFrom(in, RecordType::PlayerData);
 
     // The server copy reads the same bytes without a file.
     std::string why;

@@ -5,7 +5,6 @@
 #include "levels/toolkit/HoleMasks.h"
 #include "levels/toolkit/ItemDrags.h"
 #include "levels/toolkit/Level.h"
-#include "levels/toolkit/PlaceholderLevel.h"
 #include "levels/toolkit/PuzzleContent.h"
 #include "levels/toolkit/Tomove.h"
 
@@ -15,7 +14,6 @@ namespace tw {
 void RegisterCatalogue();
 
 void RegisterLevelComponents() {
-    RegisterLevelType<PlaceholderLevel>("PlaceholderLevel");
     RegisterLevelType<ItemDrags>("ItemDrags");
     RegisterLevelType<PuzzleContent>("PuzzleContent");
     RegisterLevelType<JigsawPiece>("JigsawPiece");

@@ -15,6 +15,7 @@
 
 #include "app/Demo.h"
 #include "app/LevelJump.h"
+#include "app/LevelScripts.h"
 #include "app/ScriptPlayer.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -193,7 +194,7 @@ TEST(DemoPacer, StopsAtABadLineWithItsNumber) {
     EXPECT_EQ(paced.error.rfind("line 3: unknown command 'fly'", 0), 0u) << paced.error;
 }
 
-TEST(DemoOptions, TakeTheGameOptionsOfTheScriptsArgsLine) {
+TEST(LevelTestOptions, TakeTheGameOptionsOfTheScriptsArgsLine) {
     struct Case {
         const char* script;
         const char* error;  // "" when it applies
@@ -212,7 +213,7 @@ TEST(DemoOptions, TakeTheGameOptionsOfTheScriptsArgsLine) {
         base.windowWidth = 400;
         tw::AppOptions o;
         std::string error;
-        const bool ok = tw::DemoOptions(c.script, base, &o, &error);
+        const bool ok = tw::LevelTestOptions(c.script, base, &o, &error);
         if (*c.error) {
             EXPECT_FALSE(ok) << c.script;
             EXPECT_NE(error.find(c.error), std::string::npos) << c.script << ": " << error;
@@ -223,13 +224,19 @@ TEST(DemoOptions, TakeTheGameOptionsOfTheScriptsArgsLine) {
     }
     tw::AppOptions o;
     std::string error;
-    ASSERT_TRUE(tw::DemoOptions("# args: --gender 2 --organic 1 --level 23 --seed 23\n",
-                                tw::AppOptions{}, &o, &error));
+    ASSERT_TRUE(tw::LevelTestOptions("# args: --gender 2 --organic 1 --level 23 --seed 23\n",
+                                     tw::AppOptions{}, &o, &error));
     EXPECT_EQ(o.gender, 2);
     EXPECT_EQ(o.organic, 1);
     EXPECT_EQ(o.level, 23);
     EXPECT_EQ(o.seed, 23u);
     EXPECT_FALSE(o.position);
+    // Where the test starts replaces where the base would.
+    tw::AppOptions atLevel;
+    atLevel.level = 5;
+    ASSERT_TRUE(tw::LevelTestOptions("# args: --gender 1 --position 3\n", atLevel, &o, &error));
+    EXPECT_EQ(o.position, 3);
+    EXPECT_FALSE(o.level);
 }
 
 /// A folder of assets of its own for one test; the usual roots come back after it.

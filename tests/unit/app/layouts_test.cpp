@@ -288,7 +288,6 @@ bool OnlyEngineComponents(const tw::Element* e) {
                                                 "UIGender",
                                                 "UILevelPass",
                                                 "UIRate",
-                                                "PlaceholderLevel",
                                                 "OrvFWComponent"};
     for (auto& c : e->Components()) {
         if (kGame.count(c->TypeName()))
@@ -366,6 +365,42 @@ TEST(ShippedLayouts, MutatedCopiesEitherBuildOrFailWithAnErrorNamingTheFile) {
     EXPECT_GT(ran, kMutations / 20);
 }
 
+/// An axis-aligned box in world units.
+struct Box {
+    float left, right, bottom, top;
+    bool Inside(const Box& o, bool checkX, bool checkY) const {
+        return (!checkX || (left >= o.left && right <= o.right)) &&
+               (!checkY || (bottom >= o.bottom && top <= o.top));
+    }
+    bool Covers(const Box& o) const {
+        return left <= o.left && right >= o.right && bottom <= o.bottom && top >= o.top;
+    }
+};
+
+/// The free play area between the HUD's bars as the HUD's layout has them: the
+/// screen's sides, the upper edge of the bottom buttons, the lower edge of the top bar.
+/// False (with a failure) when the HUD cannot be built.
+bool HudFreeArea(tw::Engine& engine, Box* area) {
+    std::string error;
+    tw::Element* hud = tw::Layouts::Instantiate("Prefabs/UI/UIMain", engine.Root(), &error);
+    if (!hud) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    const tw::Element* top = hud->Find("BG/Top");
+    const tw::Element* bottom = hud->Find("BG/Bottom");
+    if (!top || !bottom) {
+        ADD_FAILURE() << "the HUD has no BG/Top or no BG/Bottom";
+        tw::Element::Destroy(hud);
+        return false;
+    }
+    *area = {-hud->Size().x / 2, hud->Size().x / 2, bottom->Position().y + bottom->Size().y / 2,
+             top->Position().y - top->Size().y / 2};
+    tw::Element::Destroy(hud);
+    engine.Step(1.0f / 60);
+    return true;
+}
+
 // A level screen's rules name the elements they need (its parts); a layout that
 // lacks one fails here with the file and what is missing, not in a player's hands.
 // A level keeps what the player let go where the finger can take it again: the
@@ -375,19 +410,11 @@ TEST(ShippedLayouts, TheLevelsReachEndsWhereTheHudBarsBegin) {
     tw::RegisterCoreComponents();
     tw::RegisterGameComponents();
     tw::RegisterRuntimeComponents();
-    std::string error;
-    tw::Element* hud = tw::Layouts::Instantiate("Prefabs/UI/UIMain", engine.Root(), &error);
-    ASSERT_NE(hud, nullptr) << error;
-    const tw::Element* top = hud->Find("BG/Top");
-    const tw::Element* bottom = hud->Find("BG/Bottom");
-    ASSERT_NE(top, nullptr);
-    ASSERT_NE(bottom, nullptr);
-    EXPECT_EQ(tw::Level::kReachTop, top->Position().y - top->Size().y / 2)
-        << "the top bar's lower edge";
-    EXPECT_EQ(tw::Level::kReachBottom, bottom->Position().y + bottom->Size().y / 2)
-        << "the upper edge of the bottom buttons";
-    EXPECT_EQ(tw::Level::kReachX, hud->Size().x / 2) << "the screen's side";
-    tw::Element::Destroy(hud);
+    Box area{};
+    ASSERT_TRUE(HudFreeArea(engine, &area));
+    EXPECT_EQ(tw::Level::kReachTop, area.top) << "the top bar's lower edge";
+    EXPECT_EQ(tw::Level::kReachBottom, area.bottom) << "the upper edge of the bottom buttons";
+    EXPECT_EQ(tw::Level::kReachX, area.right) << "the screen's side";
 }
 
 /// Builds every layout of assets/Prefabs/<folder> whose name starts with `prefix` and
@@ -477,18 +504,6 @@ TEST(ShippedLayouts, EverySpriteALayoutNamesHasItsPictureSource) {
 
 namespace {
 
-/// An axis-aligned box in world units.
-struct Box {
-    float left, right, bottom, top;
-    bool Inside(const Box& o, bool checkX, bool checkY) const {
-        return (!checkX || (left >= o.left && right <= o.right)) &&
-               (!checkY || (bottom >= o.bottom && top <= o.top));
-    }
-    bool Covers(const Box& o) const {
-        return left <= o.left && right >= o.right && bottom <= o.bottom && top >= o.top;
-    }
-};
-
 Box WorldBox(const tw::Element* e) {
     float xMin, yMin, w, h;
     e->LocalRect(xMin, yMin, w, h);
@@ -538,18 +553,9 @@ TEST(ShippedLayouts, EveryPieceALevelTouchesLiesInTheFreePlayArea) {
     tw::RegisterCoreComponents();
     tw::RegisterGameComponents();
     tw::RegisterRuntimeComponents();
+    Box area{};
+    ASSERT_TRUE(HudFreeArea(engine, &area));
     std::string error;
-    tw::Element* hud = tw::Layouts::Instantiate("Prefabs/UI/UIMain", engine.Root(), &error);
-    ASSERT_NE(hud, nullptr) << error;
-    const tw::Element* top = hud->Find("BG/Top");
-    const tw::Element* bottom = hud->Find("BG/Bottom");
-    ASSERT_NE(top, nullptr);
-    ASSERT_NE(bottom, nullptr);
-    const Box area{-hud->Size().x / 2, hud->Size().x / 2,
-                   bottom->Position().y + bottom->Size().y / 2,
-                   top->Position().y - top->Size().y / 2};
-    tw::Element::Destroy(hud);
-    engine.Step(1.0f / 60);
 
     namespace fs = std::filesystem;
     const fs::path assets = fs::path(TW_SOURCE_DIR) / "assets";
@@ -557,8 +563,7 @@ TEST(ShippedLayouts, EveryPieceALevelTouchesLiesInTheFreePlayArea) {
     std::vector<std::string> outside;
     for (auto& entry : fs::directory_iterator(assets / "Prefabs" / "Level")) {
         const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() != ".json" || stem.rfind("UILevel", 0) != 0 ||
-            stem == "UILevelPlaceholder") {
+        if (entry.path().extension() != ".json" || stem.rfind("UILevel", 0) != 0) {
             continue;
         }
         tw::Element* screen =

@@ -261,6 +261,32 @@ TEST(ScriptRunner, NetWaitTakesOnlySecondsItsFrameCountHolds) {
     EXPECT_EQ(ok.exitCode, 0) << ok.out;
 }
 
+// --level-seed: the random source takes the seed as a level opens, so the level's
+// chance (the memory level's row of pictures) is the same whatever the run's seed and
+// whatever the launch drew before.
+TEST(ScriptRunner, ALevelSeedGivesTheLevelTheSameChanceWhateverTheRunsSeed) {
+    std::string script = "frames 5\n";
+    for (int i = 1; i <= 7; ++i) {
+        script += "dump trsTipsGrid/#" + std::to_string(i) + "\n";
+    }
+    auto row = [&](const std::string& seeds) {
+        const RunResult r = Tinkerwit(
+            "--gender 1 --organic 0 --level 50 --server "
+            "http://127.0.0.1:9/ " +
+                seeds,
+            script);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        std::string pictures;
+        for (size_t at = r.out.find("tips_"); at != std::string::npos;
+             at = r.out.find("tips_", at + 1)) {
+            pictures += r.out[at + 5];
+        }
+        return pictures;
+    };
+    EXPECT_EQ(row("--seed 1 --level-seed 7"), "6715234");
+    EXPECT_EQ(row("--seed 2 --level-seed 7"), "6715234");
+}
+
 }  // namespace
 
 namespace {

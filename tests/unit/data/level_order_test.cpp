@@ -165,5 +165,37 @@ TEST_F(CurrentOrder, MalformedItemsAreSkippedAndLogged) {
     EXPECT_TRUE(log.Contains("item 3 has no numeric"));
 }
 
+// Walking the order passes over a position missing from it and over one whose level has
+// no screen in this build (18 and 19 have none) alike.
+TEST(OrderWalk, PositionsWithoutAScreenArePassedOverLikeGaps) {
+    const Order order{{1, 1}, {2, 18}, {3, 6}, {5, 5}, {6, 19}};
+    EXPECT_EQ(LevelOrder::NextPosition(order, 1), 3);
+    EXPECT_EQ(LevelOrder::NextPosition(order, 2), 3);
+    EXPECT_EQ(LevelOrder::NextPosition(order, 3), 5);
+    EXPECT_EQ(LevelOrder::NextPosition(order, 5), std::nullopt) << "6 cannot be played";
+    EXPECT_EQ(LevelOrder::NextPosition(order, 0), 1);
+    EXPECT_EQ(LevelOrder::LastPosition(order), 5);
+    EXPECT_TRUE(LevelOrder::Playable(order, 3));
+    EXPECT_FALSE(LevelOrder::Playable(order, 2));
+    EXPECT_FALSE(LevelOrder::Playable(order, 4));
+    EXPECT_EQ(LevelOrder::LastPosition(Order{{1, 18}, {2, 19}}), std::nullopt);
+    EXPECT_EQ(LevelOrder::LastPosition(Order{}), std::nullopt);
+}
+
+TEST_F(CurrentOrder, AServerOrderNamingALevelWithoutAScreenSaysSoOnce) {
+    DataManager& dm = DataManager::Instance();
+    dm.playerData.Gender = 1;
+    dm.playerData.isOrganic = false;
+    LogCapture log;
+    LevelOrder::ApplyServerLevelConfig(
+        Answer(R"({"ver":"1","list":[{"id":1,"lvid":1},{"id":2,"lvid":18},{"id":3,"lvid":6}]})"));
+    EXPECT_EQ(dm.levelConfigs, (Order{{1, 1}, {2, 18}, {3, 6}})) << "the order is kept as sent";
+    int lines = 0;
+    for (const auto& line : log.Lines()) {
+        lines += line.find("position 2 names level 18, which has no screen") != std::string::npos;
+    }
+    EXPECT_EQ(lines, 1);
+}
+
 }  // namespace
 }  // namespace tw

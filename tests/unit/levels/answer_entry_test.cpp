@@ -15,17 +15,11 @@
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/Trace.h"
+#include "level_fixture.h"
 #include "levels/toolkit/Level.h"
-#include "shipped_level_fixture.h"
 
 namespace tw::test {
 namespace {
-
-/// The trace line of a report at `at`: "correct X Y 2" or "wrong X Y".
-std::string Mark(const char* kind, Vec3 at) {
-    const std::string line = std::string(kind) + " " + Trace::Num(at.x) + " " + Trace::Num(at.y);
-    return std::string(kind) == "correct" ? line + " 2" : line;
-}
 
 /// The number fits its box: the game font's digits are 0.56 of the type wide.
 void ExpectInsideItsBox(const Element* box) {
@@ -36,7 +30,10 @@ void ExpectInsideItsBox(const Element* box) {
     EXPECT_LE(drawn, box->Size().x) << '"' << text->GetText() << "\" leaves its box";
 }
 
-using AnswerLevels = ShippedLevelTest;
+class AnswerLevels : public LevelTest {
+protected:
+    AnswerLevels() { opening.frames = 2; }
+};
 
 // --- 67, 69, 88: the number box ------------------------------------------------------------
 
@@ -51,8 +48,8 @@ constexpr const char* kBox = "Content/Box/Text";
 TEST_F(AnswerLevels, TheNumberBoxWinsWithItsAnswerAtTheBoxAndKeepsAWrongOne) {
     for (const BoxLevel& c : kBoxLevels) {
         SCOPED_TRACE(c.number);
-        Open(c.number);
-        const std::string atBox = Mark("wrong", Find(kBox)->Position());
+        OpenShipped(c.number);
+        const std::string atBox = Marker("wrong", At(kBox));
         Click("Content/btnReduce");
         EXPECT_EQ(TextOf(kBox), "0") << "minus at 0 keeps 0";
         for (int wrong : {c.tempting, c.answer - 1, c.answer + 1}) {
@@ -65,8 +62,7 @@ TEST_F(AnswerLevels, TheNumberBoxWinsWithItsAnswerAtTheBoxAndKeepsAWrongOne) {
         Click("Content/Clear");
         Click("Content/btnAdd", c.answer);
         Click("Content/OK");
-        EXPECT_EQ(TracedKind("correct"),
-                  std::vector<std::string>{Mark("correct", Find(kBox)->Position())});
+        EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{Marker("correct", At(kBox))});
         Quit();
         trace.clear();
     }
@@ -75,7 +71,7 @@ TEST_F(AnswerLevels, TheNumberBoxWinsWithItsAnswerAtTheBoxAndKeepsAWrongOne) {
 TEST_F(AnswerLevels, TheNumberBoxCountsPast99AndThousandsOfPressesStayInsideIt) {
     for (const BoxLevel& c : kBoxLevels) {
         SCOPED_TRACE(c.number);
-        Open(c.number);
+        OpenShipped(c.number);
         Click("Content/btnAdd", 99);
         EXPECT_EQ(TextOf(kBox), "99");
         Click("Content/btnAdd");
@@ -93,7 +89,7 @@ TEST_F(AnswerLevels, TheNumberBoxCountsPast99AndThousandsOfPressesStayInsideIt) 
 // --- 87: the bounded counter ----------------------------------------------------------------
 
 TEST_F(AnswerLevels, Level87CountsFrom0To100AndWinsWith20AtTheConfirmButton) {
-    Open(87);
+    OpenShipped(87);
     EXPECT_EQ(TextOf("txtQuestion"), "How many 7s are there in the 100 numbers from 1 to 100?");
     EXPECT_EQ(TextOf("btnConfirm/txtConfirm"), "Confirm");
     const Vec3 button = Find("btnConfirm")->Position();
@@ -110,17 +106,17 @@ TEST_F(AnswerLevels, Level87CountsFrom0To100AndWinsWith20AtTheConfirmButton) {
     Click("btnConfirm");  // 19: the numbers that hold a 7
     Click("btnAdd", 2);
     Click("btnConfirm");  // 21
-    EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>(2, Mark("wrong", button)));
+    EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>(2, Marker("wrong", button.xy())));
     Click("btnReduce");
     Click("btnConfirm");
-    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{Mark("correct", button)});
+    EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{Marker("correct", button.xy())});
 }
 
 // --- 82: the question-mark card ---------------------------------------------------------------
 
-class Level82 : public ShippedLevelTest {
+class Level82 : public AnswerLevels {
 protected:
-    void SetUp() override { Open(82); }
+    void SetUp() override { OpenShipped(82); }
     Element* Card() const { return Find("item"); }
     Vec3 Home() const { return Find("Board/obj")->Position(); }
     /// Presses the card where it is and lets it go at `to` (it follows the finger exactly).
@@ -128,7 +124,7 @@ protected:
         const Vec3 at = Card()->Position();
         DragTo({at.x, at.y}, to);
     }
-    std::string AtOk(const char* kind) const { return Mark(kind, Find("ok")->Position()); }
+    std::string AtOk(const char* kind) const { return Marker(kind, At("ok")); }
 };
 
 TEST_F(Level82, TheCardStartsAtItsHomeAndTheRightNumberUnderItIsWrong) {
@@ -196,9 +192,9 @@ const char* const kProduce[] = {"pinggup", "nangua", "boluo", "xigua", "luobo", 
 constexpr size_t kApple = 0, kPumpkin = 1, kPineapple = 2, kWatermelon = 3, kCarrot = 4,
                  kStrawberry = 5;
 
-class Level84 : public ShippedLevelTest {
+class Level84 : public AnswerLevels {
 protected:
-    void SetUp() override { Open(84); }
+    void SetUp() override { OpenShipped(84); }
     std::string Path(size_t k) const { return std::string("GameObject/") + kProduce[k]; }
     void Tap(size_t k, int times = 1) { Click(Path(k), times); }
     void Tap(std::initializer_list<size_t> ks) {
@@ -221,10 +217,8 @@ protected:
         }
         return out;
     }
-    std::string AtOk(const char* kind) const { return Mark(kind, Find("ok")->Position()); }
-    std::string AtBadge(size_t k) const {
-        return Mark("wrong", Find(Path(k) + "/badge/Text")->Position());
-    }
+    std::string AtOk(const char* kind) const { return Marker(kind, At("ok")); }
+    std::string AtBadge(size_t k) const { return Marker("wrong", At(Path(k) + "/badge/Text")); }
 };
 
 TEST_F(Level84, TheFourFruitsFromSmallToBigWin) {

@@ -23,38 +23,7 @@
 namespace tw::test {
 namespace {
 
-class ComponentLevel : public LevelTest {
-protected:
-    Element* Must(const std::string& path) const {
-        Element* e = Find(path);
-        EXPECT_NE(e, nullptr) << path;
-        return e;
-    }
-    Vec2 At(const std::string& path) const {
-        const Vec3 p = Must(path)->Position();
-        return {p.x, p.y};
-    }
-    std::string SpriteOf(const std::string& path) const {
-        const Image* image = Must(path)->GetComponent<Image>();
-        return image ? image->sprite.ToString() : "-";
-    }
-    float AlphaOf(const std::string& path) const {
-        return Must(path)->GetComponent<Image>()->GetAlpha();
-    }
-    size_t Wrongs() const { return TracedKind("wrong").size(); }
-    size_t Corrects() const { return TracedKind("correct").size(); }
-    /// Press at from and move to `to` in steps, without letting go.
-    void Hold(Vec2 from, Vec2 to, int steps = 8, int finger = 0) {
-        Down(from, finger);
-        Slide(from, to, steps, finger);
-    }
-    /// Move a finger that is down from `from` to `to` in steps.
-    void Slide(Vec2 from, Vec2 to, int steps = 8, int finger = 0) {
-        for (int i = 1; i <= steps; ++i) {
-            Move(from + (to - from) * (static_cast<float>(i) / steps), finger);
-        }
-    }
-};
+using ComponentLevel = LevelTest;
 
 // --- level 4: the needle ---------------------------------------------------------
 
@@ -101,7 +70,7 @@ TEST_F(Level4Test, PrickingTheFakeOneWinsAtOnceWhileTheFingerIsStillDown) {
     EXPECT_FALSE(boom->enabled()) << "the burst waits for the pop";
     EXPECT_EQ(AlphaOf("Content/Scene/Fake/ballBoom"), 0);
 
-    Hold(NeedleAt(), Prick("Fake"));
+    Hold(NeedleAt(), Prick("Fake"), 0, 8);
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 0 2"});
     EXPECT_EQ(SpriteOf("Content/Scene/Fake"), "Atlas/Level4:fakeFeeling");
     EXPECT_EQ(AlphaOf("Content/Scene/Fake/ballBoom"), 1);
@@ -164,8 +133,8 @@ TEST_F(Level4Test, EachReleaseDuringHerAngerIsOneWrongMoveAndNoneIsLost) {
 }
 
 TEST_F(Level4Test, SlidingFromTheRealOneToTheFakeOneWinsAndTheReleaseCostsNothing) {
-    Hold(NeedleAt(), Prick("Ture"));
-    Slide(Prick("Ture"), Prick("Fake"), 12);
+    Hold(NeedleAt(), Prick("Ture"), 0, 8);
+    Slide(Prick("Ture"), Prick("Fake"), 0, 12);
     EXPECT_EQ(Corrects(), 1u);
     Up(Prick("Fake"));
     Seconds(1.5f);
@@ -173,9 +142,9 @@ TEST_F(Level4Test, SlidingFromTheRealOneToTheFakeOneWinsAndTheReleaseCostsNothin
 }
 
 TEST_F(Level4Test, ASecondFingerCannotTakeTheHeldNeedle) {
-    Hold(NeedleAt(), {-40, -500}, 4, 0);
+    Hold(NeedleAt(), {-40, -500}, 0, 4);
     const Vec2 held = NeedleAt();
-    Hold(held, Prick("Fake"), 6, 1);
+    Hold(held, Prick("Fake"), 1, 6);
     EXPECT_EQ(NeedleAt(), held);
     EXPECT_EQ(Corrects(), 0u);
     Up(Prick("Fake"), 1);
@@ -257,7 +226,7 @@ TEST_F(Level5Test, ASheepLetGoOutsideTheFireGoesBackAndItsShadowReturns) {
         Down(home);
         Vec2 from = home;
         for (Vec2 to : c.path) {
-            Slide(from, to);
+            Slide(from, to, 0, 8);
             from = to;
         }
         EXPECT_LT(AlphaOf("Content/Field/Shadow1"), 1) << "the shadow fades while it is carried";
@@ -275,8 +244,8 @@ TEST_F(Level5Test, ASheepLetGoOutsideTheFireGoesBackAndItsShadowReturns) {
 
 TEST_F(Level5Test, WhileOneSheepIsHeldTheOtherStaysPutForAnotherFinger) {
     const Vec2 place2 = Where(sheep2);
-    Hold(Where(sheep1), {-300, 150}, 4, 0);
-    Hold(place2, fire, 6, 1);
+    Hold(Where(sheep1), {-300, 150}, 0, 4);
+    Hold(place2, fire, 1, 6);
     EXPECT_EQ(Where(sheep2), place2);
     Up(fire, 1);
     EXPECT_EQ(Corrects(), 0u) << "the other sheep was not carried into the fire";
@@ -338,9 +307,9 @@ TEST_F(Level6Test, TheLockLetGoAnywhereFreesTheBearAndFallsToHisLap) {
 TEST_F(Level6Test, WhileOneToolIsHeldTheOthersStayPutForAnotherFinger) {
     const Vec2 saw = At("Content/Tools/Saw");
     const Vec2 lock = At("Content/Bear/Cuffs");
-    Hold(At("Content/Tools/Hammer"), {-200, 0}, 4, 0);
-    Hold(saw, {300, 300}, 4, 1);
-    Hold(lock, {300, -200}, 4, 2);
+    Hold(At("Content/Tools/Hammer"), {-200, 0}, 0, 4);
+    Hold(saw, {300, 300}, 1, 4);
+    Hold(lock, {300, -200}, 2, 4);
     EXPECT_EQ(At("Content/Tools/Saw"), saw);
     EXPECT_EQ(At("Content/Bear/Cuffs"), lock);
     Up({300, 300}, 1);
@@ -436,9 +405,9 @@ TEST_F(Level33Test, FishOfEqualAreaNeverEatEachOtherAndOneLetGoTouchingTheOtherS
 TEST_F(Level33Test, ABigFishThatEatsOnTheWayStaysWhereItIsLetGo) {
     OpenPond(
         {{"Big", {0, 0}, {200, 120}}, {"Small", {0, -200}, {60, 40}}, {"Far", {0, 600}, {40, 30}}});
-    Hold({0, 0}, {0, -200});
+    Hold({0, 0}, {0, -200}, 0, 8);
     ASSERT_EQ(Fish("Small"), nullptr);
-    Slide({0, -200}, {-300, -450});
+    Slide({0, -200}, {-300, -450}, 0, 8);
     Up({-300, -450});
     EXPECT_EQ(Where("Big"), Vec2(-300, -450));
     EXPECT_EQ(Wrongs(), 0u);
@@ -467,7 +436,7 @@ TEST_F(Level33Test, ABigFishEatsTwoSmallOnesTouchedInOneStep) {
               {"A", {-60, 0}, {40, 30}},
               {"B", {60, 0}, {40, 30}},
               {"Far", {0, 600}, {40, 30}}});
-    Hold({0, -300}, {0, 0}, 1);
+    Hold({0, -300}, {0, 0}, 0, 1);
     EXPECT_EQ(Fish("A"), nullptr);
     EXPECT_EQ(Fish("B"), nullptr);
     Seconds(2);
@@ -571,42 +540,25 @@ TEST_F(Level33Test, TheShippedPondIsSolvedByFeedingTheSmallPufferEverything) {
 
 // --- level 23: the jigsaw ------------------------------------------------------------
 
-class Level23Test : public ComponentLevel {
+class Level23Test : public JigsawTest {
 protected:
-    static constexpr float kRide = 150;  // a dragged piece shows this far above the finger
-
     void SetUp() override {
-        OpenShipped(23);
-        jigsaw = Must("Content/Jigsaw")->GetComponent<PuzzleContent>();
-        ASSERT_NE(jigsaw, nullptr);
+        OpenJigsaw(23);
         // The scatter is random: lay the pieces out apart instead, 260 x 300 from each
         // other, where no two match and none is within 50 of its own tile.
         for (int n = 0; n < 12; ++n) {
-            pieces.push_back(jigsaw->imgJigsaws[static_cast<size_t>(n)]->element());
-            pieces.back()->SetPosition({-390.0f + 260.0f * (n % 4), 300.0f - 300.0f * (n / 4), 0});
+            Piece(n)->SetPosition({-390.0f + 260.0f * (n % 4), 300.0f - 300.0f * (n / 4), 0});
         }
     }
-    Vec2 PieceAt(int n) const { return {pieces[n]->Position().x, pieces[n]->Position().y}; }
-    Vec2 Tile(int n) const {
-        const Vec3 p = jigsaw->imgJigsawsTarget[static_cast<size_t>(n)]->element()->Position();
-        return {p.x, p.y};
-    }
-    /// Drags piece n by the finger (on top first, as the last one moved would be) so
-    /// that it is dropped with its centre at `at`.
-    void DropPiece(int n, Vec2 at) {
-        pieces[n]->SetAsLastSibling();
-        DragTo(PieceAt(n), at - Vec2{0, kRide});
-    }
+    Vec2 PieceAt(int n) const { return At(Piece(n)); }
+    Vec2 TileAt(int n) const { return At(Tile(n)); }
     /// Drops piece n exactly beside piece t, where the picture has it.
-    void DropBeside(int n, int t) { DropPiece(n, PieceAt(t) + Tile(n) - Tile(t)); }
+    void DropBeside(int n, int t) { DropPiece(n, PieceAt(t) + TileAt(n) - TileAt(t)); }
     size_t Anchor() const { return jigsaw->FinishedJigsaw.size(); }
-
-    PuzzleContent* jigsaw = nullptr;
-    std::vector<Element*> pieces;
 };
 
 TEST_F(Level23Test, AllTwelveJoinedRowByRowCompletesThePaintingAtTheLastPieceOnly) {
-    DropPiece(0, Tile(0));
+    DropPiece(0, TileAt(0));
     for (int n = 1; n < 12; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(Corrects(), 0u);
@@ -619,13 +571,13 @@ TEST_F(Level23Test, AllTwelveJoinedRowByRowCompletesThePaintingAtTheLastPieceOnl
     Seconds(1.6f);
     for (int n = 0; n < 12; ++n) {
         EXPECT_TRUE(jigsaw->imgJigsawsTarget[n]->element()->ActiveSelf()) << "tile " << n;
-        EXPECT_FALSE(pieces[n]->ActiveSelf()) << "piece " << n;
+        EXPECT_FALSE(Piece(n)->ActiveSelf()) << "piece " << n;
     }
     EXPECT_EQ(Wrongs(), 0u);
 }
 
 TEST_F(Level23Test, SideGroupsThatShareJoinTheAnchorAsDistinctPiecesAndTheTwelfthCompletes) {
-    DropPiece(0, Tile(0));
+    DropPiece(0, TileAt(0));
     DropBeside(1, 0);
     ASSERT_EQ(Anchor(), 2u);
     // Two side groups, {6, 9} and {10, 7}, brought together so they share pieces.
@@ -655,8 +607,8 @@ TEST_F(Level23Test, SideGroupsThatShareJoinTheAnchorAsDistinctPiecesAndTheTwelft
 }
 
 TEST_F(Level23Test, APieceDroppedOffItsPlaceStaysWithoutAMarkerAndASecondFingerMovesNothing) {
-    DropPiece(0, Tile(0));
-    const Vec2 off = Tile(1) + Vec2{60, 0};
+    DropPiece(0, TileAt(0));
+    const Vec2 off = TileAt(1) + Vec2{60, 0};
     DropPiece(1, off);
     EXPECT_EQ(PieceAt(1), off);
     EXPECT_EQ(Anchor(), 0u);
@@ -664,8 +616,8 @@ TEST_F(Level23Test, APieceDroppedOffItsPlaceStaysWithoutAMarkerAndASecondFingerM
     // One finger moves the puzzle: another finger's drag of another piece is ignored.
     ASSERT_FALSE(engine.input().multiTouchEnabled());
     const Vec2 two = PieceAt(2);
-    Hold(PieceAt(1), {0, 0}, 4, 0);
-    Hold(two + Vec2{50, 50}, {300, -500}, 4, 1);  // a corner of piece 2 that piece 1 left free
+    Hold(PieceAt(1), {0, 0}, 0, 4);
+    Hold(two + Vec2{50, 50}, {300, -500}, 1, 4);  // a corner of piece 2 that piece 1 left free
     EXPECT_EQ(PieceAt(2), two);
     Up({300, -500}, 1);
     Up({0, 0}, 0);

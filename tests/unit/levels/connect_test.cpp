@@ -25,21 +25,7 @@ namespace {
 
 using Links = std::set<std::pair<int, int>>;
 
-class ShippedLevel : public LevelTest {
-protected:
-    void OpenShipped(int number) {
-        Stored(1, {static_cast<double>(number)});
-        Launch();
-        ui->OpenLevel(1);
-        Frames(1);
-        level = dynamic_cast<Level*>(ui->GetUI("UILevel" + std::to_string(number)));
-        ASSERT_NE(level, nullptr) << "UILevel" << number << " did not open";
-    }
-    Vec2 WorldOf(const Element* e) const {
-        const Vec3 p = e->Position();
-        return {p.x, p.y};
-    }
-};
+using ShippedLevel = LevelTest;
 
 class Connect : public ShippedLevel {
 protected:
@@ -48,7 +34,7 @@ protected:
         board = dynamic_cast<ConnectLevel*>(level);
         ASSERT_NE(board, nullptr);
     }
-    Vec2 At(int picture) const { return WorldOf(board->list_Item[picture].get()); }
+    Vec2 At(int picture) const { return LevelTest::At(board->list_Item[picture].get()); }
     void Draw(int from, int to) { DragTo(At(from), At(to)); }
 
     /// The links of one set, each as (smaller, larger).
@@ -395,10 +381,10 @@ protected:
         ASSERT_NE(slots, nullptr);
     }
     Element* Picture(int i) const { return slots->Item[i]->element(); }
-    Vec2 Slot(int j) const { return WorldOf(slots->putInItem[j]); }
+    Vec2 Slot(int j) const { return At(slots->putInItem[j]); }
     /// Drags picture i so that it is let go at `at` (it rides 150 above the finger).
-    void Put(int i, Vec2 at) { DragTo(WorldOf(Picture(i)), at - Vec2{0, 150}); }
-    Vec2 Home(int i) const { return WorldOf(Picture(i)); }
+    void Put(int i, Vec2 at) { DragTo(At(Picture(i)), at - Vec2{0, 150}); }
+    Vec2 Home(int i) const { return At(Picture(i)); }
 
     SlotLevel* slots = nullptr;
 };
@@ -410,7 +396,7 @@ TEST_F(Slots, APictureLandsInASlotWithinFiftyAndGoesHomeBeyond) {
     EXPECT_EQ(Home(0), home);
     EXPECT_TRUE(slots->list_PutInIndex.empty());
     Put(0, Slot(1) + Vec2{-50, 50});
-    EXPECT_EQ(WorldOf(Picture(0)), Slot(1));
+    EXPECT_EQ(At(Picture(0)), Slot(1));
     EXPECT_EQ(slots->list_PutInIndex, (std::map<int32_t, int32_t>{{0, 1}}));
     EXPECT_TRUE(TracedKind("wrong").empty());
 }
@@ -424,7 +410,7 @@ TEST_F(Slots, TwoPicturesInOneSlotCountTwiceAndTheThirdJudgesAndFails) {
     Put(2, Slot(2));
     EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong 0 -300"});
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(WorldOf(Picture(i)), homes[i]) << i;
+        EXPECT_EQ(At(Picture(i)), homes[i]) << i;
     }
     EXPECT_TRUE(slots->list_PutInIndex.empty());
     // Played again, rightly.
@@ -459,8 +445,8 @@ TEST_F(Slots, TwoFingersPlaceTwoPicturesAtOnce) {
     Up(to1, 1);
     Up(to0, 0);
     EXPECT_EQ(slots->list_PutInIndex, (std::map<int32_t, int32_t>{{0, 1}, {1, 0}}));
-    EXPECT_EQ(WorldOf(Picture(0)), Slot(1));
-    EXPECT_EQ(WorldOf(Picture(1)), Slot(0));
+    EXPECT_EQ(At(Picture(0)), Slot(1));
+    EXPECT_EQ(At(Picture(1)), Slot(0));
 }
 
 TEST_F(Slots, TheOwnHintShowsTheResultsInTheirSlotsUntilItsVeilIsTapped) {
@@ -473,7 +459,7 @@ TEST_F(Slots, TheOwnHintShowsTheResultsInTheirSlotsUntilItsVeilIsTapped) {
     EXPECT_TRUE(veil->ActiveSelf());
     for (size_t j = 0; j < 3; ++j) {
         EXPECT_TRUE(slots->list_ImgTips[j]->ActiveInHierarchy());
-        EXPECT_EQ(WorldOf(slots->list_ImgTips[j]), Slot(static_cast<int>(j)));
+        EXPECT_EQ(At(slots->list_ImgTips[j]), Slot(static_cast<int>(j)));
     }
     Down({0, 0});
     Up({0, 0});

@@ -26,63 +26,10 @@ namespace {
 
 class MotionLevel : public LevelTest {
 protected:
-    /// Opens the shipped level with the phone at rest (position 2 is a plain screen).
-    void Open(double number) {
-        engine.input().SetAcceleration({0, -1, 0});
-        OpenShippedLevel(number);
-    }
-    void Reopen() { ReopenLevel(); }
-    void Accel(float x, float y, float z = 0, int frames = 1) {
-        engine.input().SetAcceleration({x, y, z});
-        Frames(frames);
-    }
-    /// A jump of 1 g up along y for `frames` frames, then rest.
-    void Shake(int frames = 1) {
-        Accel(0, 0, 0, frames);
-        Accel(0, -1, 0);
-    }
-    /// Frames with the acceleration the desktop window's keys give.
-    void DesktopFrames(sdl::StandIns& keys, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            engine.input().SetAcceleration(keys.NextAcceleration());
-            Frames(1);
-        }
-    }
-    Vec3 At(const std::string& path) const {
-        Element* e = Find(path);
-        EXPECT_NE(e, nullptr) << path;
-        return e ? e->Position() : Vec3{};
-    }
+    MotionLevel() { opening = {.frames = 2, .freshTrace = true}; }
+    /// Opens the shipped level (position 2 is a plain screen).
+    void Open(double number) { OpenShipped(number, {1}); }
     float X(const std::string& path) const { return At(path).x; }
-    std::string SpriteOf(const std::string& path) const {
-        Element* e = Find(path);
-        Image* image = e ? e->GetComponent<Image>() : nullptr;
-        return image ? image->sprite.ToString() : "no picture at " + path;
-    }
-    bool Shown(const std::string& path) const {
-        Element* e = Find(path);
-        return e && e->ActiveInHierarchy();
-    }
-    void Tap(Vec3 at) {
-        Down({at.x, at.y});
-        Up({at.x, at.y});
-    }
-    /// Drags a drag item (shown 150 above the finger) so that it is let go at `to`.
-    void DropItem(const std::string& item, Vec3 to) {
-        const Vec3 from = At(item);
-        DragTo({from.x, from.y}, {to.x, to.y - 150});
-    }
-    size_t Wrongs() const { return TracedKind("wrong").size(); }
-    size_t Corrects() const { return TracedKind("correct").size(); }
-    std::vector<std::string> Reports() const {
-        std::vector<std::string> out;
-        for (const std::string& line : trace) {
-            if (line.rfind("correct ", 0) == 0 || line.rfind("wrong ", 0) == 0) {
-                out.push_back(line);
-            }
-        }
-        return out;
-    }
 };
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -138,9 +85,9 @@ TEST_F(MotionLevel, Level78GiftsOnEitherOfThemAreWrongElsewhereSilentAndAllGoBac
         {"imgFlower", "imgBench/trsTarget", false},  // the empty seat between them
     };
     for (const Case& c : cases) {
-        const Vec3 home = At(c.gift);
+        const Vec2 home = At(c.gift);
         const size_t before = Wrongs();
-        DropItem(c.gift, c.onto ? At(c.onto) + Vec3{40, 150, 0} : Vec3{400, -250, 0});
+        DropItem(c.gift, c.onto ? At(c.onto) + Vec2{40, 150} : Vec2{400, -250}, 10);
         EXPECT_EQ(Wrongs() - before, c.wrong ? 1u : 0u) << c.gift;
         EXPECT_EQ(At(c.gift), home) << c.gift << " did not go back";
     }
@@ -150,7 +97,7 @@ TEST_F(MotionLevel, Level78GiftsOnEitherOfThemAreWrongElsewhereSilentAndAllGoBac
 TEST_F(MotionLevel, Level78TheArrivalFadesThemIntoTheCoupleAndSolvesHalfASecondLater) {
     Open(78);
     EXPECT_FALSE(Shown("imgBench/imgTogether"));
-    const Vec3 gift = At("imgFood");
+    const Vec2 gift = At("imgFood");
     Down({gift.x, gift.y});  // a gift held while he arrives
     Move({gift.x, gift.y + 40});
     Accel(0.6f, -0.8f, 0, 36);  // 35 steps of 10 to the seat beside her, then the arrival
@@ -175,7 +122,7 @@ protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open(80)); }
     /// Throws and plays the roll to its end; the face it showed.
     std::string Roll() {
-        Shake();
+        Jolt();
         Frames(125);
         return SpriteOf("AniDice/imgDice");
     }
@@ -184,7 +131,7 @@ protected:
 TEST_F(Level80, TheFourthRollAlwaysShowsSixAndSolvesWhateverTheFirstThreeShowed) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        Reopen();
+        ReopenLevel();
         engine.random().Seed(seed);
         std::vector<std::string> faces;
         while (Corrects() == 0 && faces.size() < 4) {
@@ -202,7 +149,7 @@ TEST_F(Level80, TheFourthRollAlwaysShowsSixAndSolvesWhateverTheFirstThreeShowed)
 TEST_F(Level80, TheFirstThreeRollsDrawEveryFaceOverManyGames) {
     std::vector<int> seen(7, 0);
     for (uint64_t seed = 1; seed <= 40; ++seed) {
-        Reopen();
+        ReopenLevel();
         engine.random().Seed(seed);
         const std::string face = Roll();
         seen[static_cast<size_t>(face.back() - '0')]++;
@@ -213,10 +160,10 @@ TEST_F(Level80, TheFirstThreeRollsDrawEveryFaceOverManyGames) {
 }
 
 TEST_F(Level80, TheFaceShowsAfter1point6SecondsAndAShakeDuringTheRollStartsNothing) {
-    Shake();  // the throw: this frame and the next are the roll's first two
+    Jolt();  // the throw: this frame and the next are the roll's first two
     Frames(93);
     EXPECT_FALSE(Shown("AniDice/imgDice")) << "the face showed before 1.6 s";
-    Shake(3);  // during the roll
+    Jolt(3);  // during the roll
     EXPECT_TRUE(Shown("AniDice/imgDice"));
     Frames(40);
     EXPECT_EQ(Reports().size(), 1u) << "a shake during the roll threw again";
@@ -227,7 +174,7 @@ TEST_F(Level80, TheFaceShowsAfter1point6SecondsAndAShakeDuringTheRollStartsNothi
 TEST_F(Level80, ALevelClosedMidRollLeavesNothingRunning) {
     const int tweensBefore = engine.tweens().ActiveCount();
     const int routinesBefore = engine.routines().Count();
-    Shake();
+    Jolt();
     Frames(30);
     ASSERT_GT(engine.tweens().ActiveCount(), tweensBefore) << "no roll under way";
     ui->OpenLevel(2);  // another position: the level goes mid-roll
@@ -244,11 +191,11 @@ TEST_F(Level80, ALevelClosedMidRollLeavesNothingRunning) {
 TEST_F(MotionLevel, Level95SixShakenFramesMakeTheThirdChildDizzyAndOnlyThenRight) {
     Open(95);
     Tap(At("Content/Kid3"));
-    Shake(5);
+    Jolt(5);
     Frames(30);
     EXPECT_EQ(SpriteOf("Content/Kid3"), "Atlas/Level95:kid3") << "five frames made it dizzy";
     Tap(At("Content/Kid3"));
-    Shake(1);  // the sixth, another shake: they need not be one
+    Jolt(1);  // the sixth, another shake: they need not be one
     EXPECT_EQ(SpriteOf("Content/Kid3"), "Atlas/Level95:dizzy");
     for (const char* other : {"Content/Kid1", "Content/Kid2", "Content/Kid4"}) {
         Tap(At(other));
@@ -257,7 +204,7 @@ TEST_F(MotionLevel, Level95SixShakenFramesMakeTheThirdChildDizzyAndOnlyThenRight
     EXPECT_EQ(Corrects(), 0u);
     Frames(120);
     Tap(At("Content/Kid3"));  // still swinging a little: the mark is where the tap found it
-    const Vec3 kid = At("Content/Kid3");
+    const Vec2 kid = At("Content/Kid3");
     ASSERT_EQ(Corrects(), 1u);
     float x = 0, y = 0;
     ASSERT_EQ(std::sscanf(TracedKind("correct")[0].c_str(), "correct %f %f", &x, &y), 2);
@@ -267,8 +214,8 @@ TEST_F(MotionLevel, Level95SixShakenFramesMakeTheThirdChildDizzyAndOnlyThenRight
 
 TEST_F(MotionLevel, Level95SwingsRideOutAShakeWithinReachAndSettle) {
     Open(95);
-    const Vec3 home = At("Content/Kid4");
-    Shake(120);  // two seconds of shaking
+    const Vec2 home = At("Content/Kid4");
+    Jolt(120);  // two seconds of shaking
     float widest = 0;
     for (int i = 0; i < 120; ++i) {
         Frames(1);
@@ -294,7 +241,7 @@ TEST_F(MotionLevel, ReadingsNoPhoneGivesAndReadingsThatAreNoNumberMoveNothingAnd
         SCOPED_TRACE("level " + Tool::PlainNumber(w.number));
         LogLines log;
         Open(w.number);
-        const Vec3 start = At(w.moving);
+        const Vec2 start = At(w.moving);
         const std::string name = "UILevel" + Tool::PlainNumber(w.number);
         for (int i = 0; i < 600; ++i) {  // ten seconds of a broken sensor
             const float g = i % 2 ? 300.0f : -300.0f;
@@ -315,7 +262,7 @@ TEST_F(MotionLevel, ASensorThatNeverReportsLeavesEveryLevelWaiting) {
     for (const WildLevel& w : kWildLevels) {
         SCOPED_TRACE("level " + Tool::PlainNumber(w.number));
         Open(w.number);  // at rest, as the input stands when no reading ever came
-        const Vec3 start = At(w.moving);
+        const Vec2 start = At(w.moving);
         Frames(600);
         EXPECT_EQ(At(w.moving), start);
         EXPECT_TRUE(Reports().empty());

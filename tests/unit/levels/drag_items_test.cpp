@@ -50,30 +50,12 @@ bool SvgSize(const SpriteRef& sprite, Vec2* size) {
 
 class DragItemLevel : public LevelTest {
 protected:
-    DragItemLevel() { Image::SetSpriteSizeProvider(&SvgSize); }
+    DragItemLevel() {
+        Image::SetSpriteSizeProvider(&SvgSize);
+        opening.freshTrace = true;
+    }
     ~DragItemLevel() override { Image::SetSpriteSizeProvider(nullptr); }
 
-    /// Opens level `number` from its shipped layout as position 1.
-    void OpenShipped(int number) {
-        number_ = number;
-        Stored(1, {static_cast<double>(number)});
-        Launch();
-        Reopen();
-    }
-    /// Opens position 1 again: a fresh screen of the same level, and a fresh trace.
-    void Reopen() {
-        ui->OpenLevel(1);
-        Frames(1);
-        level = dynamic_cast<Level*>(ui->GetUI("UILevel" + std::to_string(number_)));
-        trace.clear();
-    }
-
-    Vec2 At(const std::string& path) const {
-        Element* e = Find(path);
-        EXPECT_NE(e, nullptr) << path;
-        return At(e);
-    }
-    static Vec2 At(const Element* e) { return e ? Vec2{e->Position().x, e->Position().y} : Vec2{}; }
     /// Child i of the element at path.
     Element* ChildOf(const std::string& path, size_t i) const {
         Element* e = Find(path);
@@ -83,26 +65,6 @@ protected:
         Element* e = Find(path);
         return e ? e->GetComponent<Image>() : nullptr;
     }
-    std::string SpriteOf(const std::string& path) const {
-        Image* image = ImageAt(path);
-        return image ? image->GetSprite().name : "(no picture)";
-    }
-    bool Shown(const std::string& path) const {
-        Element* e = Find(path);
-        return e && e->ActiveSelf();
-    }
-    /// Drags the item at path so that it is let go at `drop` (it rides 150 above the finger).
-    void DropItem(const std::string& path, Vec2 drop, int steps = 8) {
-        DragTo(At(path), drop - Vec2{0, 150}, steps);
-    }
-    void DropItem(const Element* item, Vec2 drop, int steps = 8) {
-        DragTo(At(item), drop - Vec2{0, 150}, steps);
-    }
-    int Wrongs() const { return static_cast<int>(TracedKind("wrong").size()); }
-    int Corrects() const { return static_cast<int>(TracedKind("correct").size()); }
-
-private:
-    int number_ = 0;
 };
 
 // --- level 9 ------------------------------------------------------------------------
@@ -127,7 +89,7 @@ TEST_F(DragItemLevel, Level9TheBalloonWinsWithinTwoHundredByThreeHundredOfEither
         {kBalloonTarget, {201, 0}, false}, {kBalloonTarget, {0, 301}, false},
     };
     for (const Case& c : cases) {
-        Reopen();
+        ReopenLevel();
         ASSERT_NE(level, nullptr);
         const Vec2 drop = At(c.target) + c.offset;
         DropItem(kBalloon, drop);
@@ -146,7 +108,7 @@ TEST_F(DragItemLevel, Level9TheBalloonLiftsHerAndTheScaleReadsZero) {
     const Vec2 drop = At(kGirl) + Vec2{40, -60};
     DropItem(kBalloon, drop);
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 40 130 2"});
-    EXPECT_EQ(SpriteOf("Content/imgGirl"), "2");
+    EXPECT_EQ(SpriteNameOf("Content/imgGirl"), "2");
     EXPECT_EQ(At(kBalloon), At(kBalloonTarget)) << "it floats above her hand";
     Vec2 native;
     ASSERT_TRUE(SvgSize(ImageAt(kBalloon)->GetSprite(), &native));
@@ -174,7 +136,7 @@ TEST_F(DragItemLevel, Level9EveryPropIsAWrongMoveWhereverItIsLetGoAndGoesBack) {
             EXPECT_EQ(At(item), home) << "prop " << prop;
         }
     }
-    EXPECT_EQ(SpriteOf("Content/imgGirl"), "1");
+    EXPECT_EQ(SpriteNameOf("Content/imgGirl"), "1");
     EXPECT_FALSE(level->Solved());
 }
 
@@ -191,7 +153,7 @@ TEST_F(DragItemLevel, Level9APropLetGoOnHerAfterTheWinChangesNothing) {
     Pointer(PointerAction::Up, At(kGirl) - Vec2{0, 150}, 1);
     EXPECT_EQ(Wrongs(), 0);
     EXPECT_EQ(At(salad), home) << "it just goes back to the tray";
-    EXPECT_EQ(SpriteOf("Content/imgGirl"), "2");
+    EXPECT_EQ(SpriteNameOf("Content/imgGirl"), "2");
 }
 
 /// Level 9 with a fourth prop in the tray: the balloon comes after all of them.
@@ -261,11 +223,11 @@ protected:
 
     using Scene = Level10Scene;
     Scene Now() const {
-        return {SpriteOf("ImgBody/imgFace"), SpriteOf("imgBlanket"),
-                Shown("ImgBody/imgArmLeft"), Shown("ImgBody/imgArmLeftOcclude"),
-                Shown("imgArmRight"),        Shown("imgArmRightOcclude"),
-                Shown("imgBlanketFold"),     Shown("imgRadioShadow"),
-                Shown("imgCoconutShadow")};
+        return {SpriteNameOf("ImgBody/imgFace"), SpriteNameOf("imgBlanket"),
+                Active("ImgBody/imgArmLeft"),    Active("ImgBody/imgArmLeftOcclude"),
+                Active("imgArmRight"),           Active("imgArmRightOcclude"),
+                Active("imgBlanketFold"),        Active("imgRadioShadow"),
+                Active("imgCoconutShadow")};
     }
     static inline const Scene kCalm{"face1", "blanket1", true, false, true,
                                     false,   false,      true, true};
@@ -281,12 +243,12 @@ TEST_F(Level10, TheFifthPlacedItemWinsWhateverTheOrder) {
     const std::vector<std::vector<int>> orders = {
         {0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {3, 0, 4, 1, 2}, {2, 4, 1, 3, 0}};
     for (const auto& order : orders) {
-        Reopen();
+        ReopenLevel();
         ASSERT_NE(level, nullptr);
         for (size_t n = 0; n < order.size(); ++n) {
             const int id = order[n];
             Place(id, id);
-            EXPECT_FALSE(Shown(kItems[id])) << "item " << id << " is in its box";
+            EXPECT_FALSE(Active(kItems[id])) << "item " << id << " is in its box";
             EXPECT_EQ(At(kItems[id]), At(Box(id)));
             EXPECT_EQ(Box(id)->GetComponent<Image>()->GetColor(), Color::White());
             EXPECT_EQ(Corrects(), n + 1 == order.size() ? 1 : 0) << "after " << n + 1 << " items";
@@ -308,13 +270,13 @@ TEST_F(Level10, AnItemCountsWithin100OfItsOwnBoxOnly) {
         {kBall, kRadio, {0, 0}, false},         {kClothes1, kClothes2, {0, 0}, false},
     };
     for (const Case& c : cases) {
-        Reopen();
+        ReopenLevel();
         ASSERT_NE(level, nullptr);
         const Vec2 home = At(kItems[c.item]);
         const Color unfilled = Box(c.box)->GetComponent<Image>()->GetColor();
         Place(c.item, c.box, c.offset);
         const std::string what = std::string(kItems[c.item]) + " on box " + std::to_string(c.box);
-        EXPECT_EQ(Shown(kItems[c.item]), !c.placed) << what;
+        EXPECT_EQ(Active(kItems[c.item]), !c.placed) << what;
         EXPECT_EQ(Wrongs(), c.placed ? 0 : 1) << what;
         if (!c.placed) {
             EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong 0 -300"}) << what;
@@ -407,9 +369,9 @@ TEST_F(DragItemLevel, Level10WithoutABoxForAnItemSaysSoAndTheItemJustMisses) {
     DropItem("imgCoconut", {432, -500});
     DropItem("imgClothes2", {216, -500});
     EXPECT_EQ(Wrongs(), 2);
-    EXPECT_TRUE(Shown("imgCoconut"));
+    EXPECT_TRUE(Active("imgCoconut"));
     DropItem("imgBall", {0, -500});
-    EXPECT_FALSE(Shown("imgBall")) << "the boxes that are there still work";
+    EXPECT_FALSE(Active("imgBall")) << "the boxes that are there still work";
 }
 
 // --- level 16 -----------------------------------------------------------------------
@@ -421,7 +383,7 @@ protected:
         ASSERT_NE(level, nullptr);
     }
     Vec2 Him() const { return At("itemPerson"); }
-    bool ButtonShown() const { return Shown("btnCopy"); }
+    bool ButtonShown() const { return Active("btnCopy"); }
 };
 
 TEST_F(Level16, PressesOfFourTenthsOfASecondNeverBringUpTheCopyButton) {
@@ -443,7 +405,7 @@ TEST_F(Level16, HalfASecondOfPressBringsUpTheButtonWhichStaysAfterTheRelease) {
     Up(Him());
     Seconds(1);
     EXPECT_TRUE(ButtonShown());
-    EXPECT_FALSE(Shown("trsCopy"));
+    EXPECT_FALSE(Active("trsCopy"));
     EXPECT_TRUE(TracedKind("correct").empty()) << "the button alone solves nothing";
 }
 
@@ -454,7 +416,7 @@ TEST_F(Level16, TheCopyButtonSeatsHisCopyAndSolvesTheLevelOnce) {
     const Vec2 button = At("btnCopy");
     Down(button);
     Up(button);
-    EXPECT_TRUE(Shown("trsCopy"));
+    EXPECT_TRUE(Active("trsCopy"));
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 -230 2"})
         << "the marker shows 100 below the empty seat";
     Down(button);
@@ -510,16 +472,16 @@ TEST_F(Level17, MoneyLetGoElsewhereLiesThereQuietlyAndCanBeTakenAgain) {
     EXPECT_EQ(At(kMoney), statue) << "it stays where it was let go";
     EXPECT_TRUE(TracedKind("wrong").empty());
     EXPECT_TRUE(TracedKind("sound").empty());
-    EXPECT_EQ(SpriteOf(kMoney), "cash");
+    EXPECT_EQ(SpriteNameOf(kMoney), "cash");
     DropItem(kMoney, Box() + Vec2{-60, 70});
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct -170 -490 2"})
         << "the marker shows 100 below the box";
     EXPECT_EQ(At(kMoney), At("BG/trsTarget"));
-    EXPECT_EQ(SpriteOf(kMoney), "money");
+    EXPECT_EQ(SpriteNameOf(kMoney), "money");
     Vec2 native;
     ASSERT_TRUE(SvgSize(ImageAt(kMoney)->GetSprite(), &native));
     EXPECT_EQ(Find(kMoney)->Size(), native);
-    EXPECT_EQ(SpriteOf("BG/imgStatue"), "man2");
+    EXPECT_EQ(SpriteNameOf("BG/imgStatue"), "man2");
     EXPECT_TRUE(fs::exists(SourceOf(ImageAt("BG/imgStatue")->GetSprite())));
 }
 
@@ -530,7 +492,7 @@ TEST_F(Level17, TheBoxTakesTheMoneyWithin100OfItsSlot) {
     };
     for (const Case& c : {Case{{100, 100}, true}, Case{{-100, -100}, true}, Case{{101, 0}, false},
                           Case{{0, 101}, false}}) {
-        Reopen();
+        ReopenLevel();
         ASSERT_NE(level, nullptr);
         DropItem(kMoney, Box() + c.offset);
         EXPECT_EQ(Corrects(), c.wins ? 1 : 0) << c.offset.x << "," << c.offset.y;
@@ -553,7 +515,7 @@ TEST_F(Level17, MoneyLetGoOutOfReachIsKeptWhereTheFingerCanTakeItAgain) {
         {"far off the screen", {-100000, -100000}, {-465, -535}},
     };
     for (const Case& c : cases) {
-        Reopen();
+        ReopenLevel();
         ASSERT_NE(level, nullptr);
         DragTo(At(kMoney), c.finger);
         EXPECT_EQ(At(kMoney), c.kept) << c.where;
@@ -592,7 +554,7 @@ TEST_F(Level22, SpreadingFirstChangesNothingThenAPinch160PixelsCloserWins) {
     EXPECT_FALSE(Slim());
     Fingers(120);  // 160 closer
     EXPECT_TRUE(Slim());
-    EXPECT_EQ(SpriteOf("Content/imgGirl"), "Thin");
+    EXPECT_EQ(SpriteNameOf("Content/imgGirl"), "Thin");
     EXPECT_EQ(Width(), 1) << "the slim picture is drawn at her full scale";
     EXPECT_TRUE(fs::exists(SourceOf(ImageAt("Content/imgGirl")->GetSprite())));
     // The pinch has stopped: more squeezing changes nothing and reports nothing.
@@ -693,7 +655,7 @@ TEST_F(Level22, FingersThatChangeOrJumpSolveNothing) {
          nullptr},
     };
     for (const Case& c : cases) {
-        Reopen();
+        ReopenLevel();
         ASSERT_NE(level, nullptr);
         for (const Step& s : c.steps) {
             engine.input().QueuePointer(
@@ -712,7 +674,7 @@ TEST_F(Level22, FingersThatChangeOrJumpSolveNothing) {
         }
     }
     // After all that, an honest pinch still works.
-    Reopen();
+    ReopenLevel();
     Fingers(150, PointerAction::Down);
     for (float half = 130; half >= 50; half -= 20) {
         Fingers(half);
@@ -798,7 +760,7 @@ TEST_F(Level38, DressZeroOnHerShowsHerInItWithAWrongMoveAndGoesBackToTheRail) {
     ASSERT_NE(coat, nullptr);
     const Vec3 home = coat->LocalPosition();
     DropItem(coat, Her() + Vec2{-30, 40});
-    EXPECT_EQ(SpriteOf("Content/imgWomen"), "1");
+    EXPECT_EQ(SpriteNameOf("Content/imgWomen"), "1");
     EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong -30 330"});
     EXPECT_EQ(coat->LocalPosition(), home);
     EXPECT_FALSE(level->Solved());
@@ -806,7 +768,7 @@ TEST_F(Level38, DressZeroOnHerShowsHerInItWithAWrongMoveAndGoesBackToTheRail) {
 
 TEST_F(Level38, EveryDressIsPutOnButOnlyTheRedOneWins) {
     for (size_t id = 0; id < 5; ++id) {
-        Reopen();
+        ReopenLevel();
         ASSERT_NE(level, nullptr);
         if (id >= 3) {
             SlideLeft();  // the red dress and the blouse are off the screen at first
@@ -815,7 +777,7 @@ TEST_F(Level38, EveryDressIsPutOnButOnlyTheRedOneWins) {
         ASSERT_NE(dress, nullptr);
         const Vec2 home = At(dress);
         DropItem(dress, Her());
-        EXPECT_EQ(SpriteOf("Content/imgWomen"), std::to_string(id + 1)) << id;
+        EXPECT_EQ(SpriteNameOf("Content/imgWomen"), std::to_string(id + 1)) << id;
         EXPECT_TRUE(fs::exists(SourceOf(ImageAt("Content/imgWomen")->GetSprite()))) << id;
         EXPECT_EQ(Corrects(), id == 3 ? 1 : 0) << id;
         EXPECT_EQ(Wrongs(), id == 3 ? 0 : 1) << id;
@@ -872,10 +834,10 @@ TEST_F(Level38, AGarmentCountsOnlyWithinItsBoxOnHer) {
     };
     for (const Case& c : {Case{{100, 150}, true}, Case{{-100, -150}, true}, Case{{101, 0}, false},
                           Case{{0, 151}, false}}) {
-        Reopen();
+        ReopenLevel();
         ASSERT_NE(level, nullptr);
         DropItem(Dress(1), Her() + c.offset);
-        EXPECT_EQ(SpriteOf("Content/imgWomen"), c.onHer ? "2" : "0")
+        EXPECT_EQ(SpriteNameOf("Content/imgWomen"), c.onHer ? "2" : "0")
             << c.offset.x << "," << c.offset.y;
         EXPECT_EQ(Wrongs(), c.onHer ? 1 : 0) << c.offset.x << "," << c.offset.y;
     }
@@ -904,7 +866,7 @@ TEST_F(Level38, ADressLetGoOnHerByAnotherFingerAfterTheWinChangesNothing) {
     ASSERT_EQ(Corrects(), 1);
     Pointer(PointerAction::Move, Her() - Vec2{0, 150}, 1);
     Pointer(PointerAction::Up, Her() - Vec2{0, 150}, 1);
-    EXPECT_EQ(SpriteOf("Content/imgWomen"), "4") << "she keeps the red dress";
+    EXPECT_EQ(SpriteNameOf("Content/imgWomen"), "4") << "she keeps the red dress";
     EXPECT_EQ(Wrongs(), 0);
     EXPECT_EQ(At(blouse), blouseHome);
 }

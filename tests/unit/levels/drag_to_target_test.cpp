@@ -14,51 +14,14 @@ namespace {
 
 class DragLevel : public LevelTest {
 protected:
-    /// Opens the shipped layout of level `number` as position 1.
-    void Open(double number) {
-        Stored(1, {number});
-        Launch();
-        ui->OpenLevel(1);
-        Frames(1);
-        level = dynamic_cast<Level*>(ui->GetUI("UILevel" + std::to_string(int(number))));
-        ASSERT_NE(level, nullptr) << "level " << number << " did not open";
-        ASSERT_TRUE(level->Complete());
-        Frames(1);
-    }
-    Element* E(const std::string& path) const {
-        Element* e = Find(path);
-        EXPECT_NE(e, nullptr) << path;
-        return e;
-    }
-    Vec2 At(const std::string& path) const {
-        Element* e = E(path);
-        return e ? e->Position().xy() : Vec2{};
-    }
-    std::string SpriteOf(const std::string& path) const {
-        Element* e = E(path);
-        Image* image = e ? e->GetComponent<Image>() : nullptr;
-        return image ? image->sprite.ToString() : "";
-    }
-    float AlphaOf(const std::string& path) const {
-        Element* e = E(path);
-        Image* image = e ? e->GetComponent<Image>() : nullptr;
-        return image ? image->GetAlpha() : -1;
-    }
-    /// The trace line of a marker at p ("wrong 60 315", "correct 0 -300 2").
-    static std::string Marker(const char* kind, Vec2 p) {
-        std::string line =
-            std::string(kind) + " " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y));
-        return std::string(kind) == "correct" ? line + " 2" : line;
-    }
-    size_t Wrongs() const { return TracedKind("wrong").size(); }
-    size_t Corrects() const { return TracedKind("correct").size(); }
+    DragLevel() { opening.frames = 2; }
 };
 
 // --- Level 3: the bottle, the cow and the baby -------------------------------------
 
 class Level3 : public DragLevel {
 protected:
-    void SetUp() override { Open(3); }
+    void SetUp() override { OpenShipped(3); }
     static constexpr const char* kBottle = "Content/imgBabyBottle";
     /// Drops the bottle on the udder and waits until it is full.
     void FillAtTheCow() {
@@ -75,7 +38,7 @@ TEST_F(Level3, TheBabyBeforeTheCowIsAWrongMove) {
     EXPECT_EQ(At(kBottle), start) << "the bottle went back to the grass";
     Seconds(2);
     EXPECT_EQ(SpriteOf(kBottle), "Atlas/Level3:baby_bottle0") << "nothing was filled";
-    EXPECT_TRUE(E("Content/imgBaby")->GetComponent<Animator>()->enabled()) << "still crying";
+    EXPECT_TRUE(Must("Content/imgBaby")->GetComponent<Animator>()->enabled()) << "still crying";
     EXPECT_NE(SpriteOf("Content/imgBaby"), "Atlas/Level3:baby_3");
 }
 
@@ -101,7 +64,7 @@ TEST_F(Level3, TheUdderTakesTheBottleWithin100AcrossAnd200Up) {
 }
 
 TEST_F(Level3, TheBottleFillsAtTheUdderAndCannotBeTakenAwayMeanwhile) {
-    auto* cow = E("Content/imgCrow")->GetComponent<Animator>();
+    auto* cow = Must("Content/imgCrow")->GetComponent<Animator>();
     EXPECT_FALSE(cow->enabled()) << "the cow stands still until it is milked";
     DragTo(At(kBottle), At("Content/trsTarget"));
     Seconds(1.2f);
@@ -137,7 +100,7 @@ TEST_F(Level3, TheFullBottleCalmsTheBabyOnce) {
     Frames(2);
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{Marker("correct", drop)});
     EXPECT_EQ(SpriteOf("Content/imgBaby"), "Atlas/Level3:baby_3");
-    EXPECT_FALSE(E("Content/imgBaby")->GetComponent<Animator>()->enabled());
+    EXPECT_FALSE(Must("Content/imgBaby")->GetComponent<Animator>()->enabled());
     EXPECT_EQ(AlphaOf(kBottle), 0);
     EXPECT_EQ(AlphaOf("Content/imgBabyBottle/imgNipple"), 0);
     Seconds(2.5f);
@@ -149,11 +112,11 @@ TEST_F(Level3, TheFullBottleCalmsTheBabyOnce) {
 
 class Level8 : public DragLevel {
 protected:
-    void SetUp() override { Open(8); }
+    void SetUp() override { OpenShipped(8); }
     static constexpr const char* kMain = "Scrollview/Viewport/Content/Main/";
     /// Drags the street sideways by dx (the finger presses on the pavement).
     void Scroll(float dx) { DragTo({0, 300}, {dx, 300}); }
-    float ContentX() const { return E("Scrollview/Viewport/Content")->LocalPosition().x; }
+    float ContentX() const { return Must("Scrollview/Viewport/Content")->LocalPosition().x; }
     Vec2 Target(const char* name) const { return At(std::string(kMain) + name); }
 };
 
@@ -220,8 +183,8 @@ TEST_F(Level8, TheChaseRunsOnceAndNothingCountsAfterTheWinningDrop) {
     EXPECT_EQ(Corrects(), 0u) << "reported when the bully arrives, not at the drop";
     Seconds(1);
     ASSERT_EQ(Corrects(), 1u);
-    EXPECT_EQ(E(std::string(kMain) + "Badguy")->LocalPosition(), Vec3(177, -57, 0));
-    EXPECT_EQ(E("Content/itemList/Flower")->LocalPosition(), Vec3(-123, 835, 0));
+    EXPECT_EQ(Must(std::string(kMain) + "Badguy")->LocalPosition(), Vec3(177, -57, 0));
+    EXPECT_EQ(Must("Content/itemList/Flower")->LocalPosition(), Vec3(-123, 835, 0));
     Seconds(1);
     EXPECT_EQ(AlphaOf("Content/itemList/Flower"), 1) << "the flower is back, near her";
     // The flower on her again, a club elsewhere, a scroll: nothing is reported and
@@ -235,14 +198,14 @@ TEST_F(Level8, TheChaseRunsOnceAndNothingCountsAfterTheWinningDrop) {
     EXPECT_EQ(Wrongs(), 0u);
     EXPECT_EQ(ui->curLevelFaultsTimes, 0);
     EXPECT_EQ(ContentX(), x);
-    EXPECT_EQ(E(std::string(kMain) + "Badguy")->LocalPosition(), Vec3(177, -57, 0));
+    EXPECT_EQ(Must(std::string(kMain) + "Badguy")->LocalPosition(), Vec3(177, -57, 0));
 }
 
 // --- Level 11: the man behind the woman at the bow ----------------------------------
 
 class Level11 : public DragLevel {
 protected:
-    void SetUp() override { Open(11); }
+    void SetUp() override { OpenShipped(11); }
 };
 
 TEST_F(Level11, TheManDroppedWithin100BehindHerMakesThePictureOfThePair) {
@@ -274,7 +237,7 @@ TEST_F(Level11, TheManDroppedWithin100BehindHerMakesThePictureOfThePair) {
 
 class Level12 : public DragLevel {
 protected:
-    void SetUp() override { Open(12); }
+    void SetUp() override { OpenShipped(12); }
 };
 
 TEST_F(Level12, TheAppleAndTheOrangeOnHerChestAreWrongAndGoBack) {
@@ -306,7 +269,7 @@ TEST_F(Level12, TheWatermelonWithin200OfHerChestGivesHerTheFigure) {
     EXPECT_EQ(AlphaOf("Content/Body/Body2"), 1);
     EXPECT_EQ(SpriteOf("Content/Body/Face"), "Atlas/Level12:face2");
     Seconds(1.1f);
-    EXPECT_EQ(E("Content/Body")->LocalPosition(), Vec3(0, 60, 0));
+    EXPECT_EQ(Must("Content/Body")->LocalPosition(), Vec3(0, 60, 0));
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 60 2"});
     EXPECT_EQ(Wrongs(), 1u);
 }
@@ -315,7 +278,7 @@ TEST_F(Level12, TheWatermelonWithin200OfHerChestGivesHerTheFigure) {
 
 class Level14 : public DragLevel {
 protected:
-    void SetUp() override { Open(14); }
+    void SetUp() override { OpenShipped(14); }
     static constexpr const char* kPaper = "Content/imgPaper";
     /// The finger position that holds the towel (100 above the finger) at `at`.
     static Vec2 Under(Vec2 at) { return at - Vec2{0, 100}; }
@@ -343,7 +306,7 @@ TEST_F(Level14, WipingTheThirdFaceTakesHerMakeUpOffAndWins) {
     const Vec2 marker = At("Content/imgUgly") - Vec2{0, 100};
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{Marker("correct", marker)});
     EXPECT_EQ(AlphaOf("Content/imgUgly/imgFake"), 0);
-    EXPECT_TRUE(E("Content/imgUgly/imgDie")->ActiveSelf());
+    EXPECT_TRUE(Must("Content/imgUgly/imgDie")->ActiveSelf());
     EXPECT_EQ(Wrongs(), 0u);
 }
 
@@ -376,7 +339,7 @@ TEST_F(Level14, TheTowelWipesAFaceWithin50AndOneWipeIsOneWrongMove) {
 
 class Level48 : public DragLevel {
 protected:
-    void SetUp() override { Open(48); }
+    void SetUp() override { OpenShipped(48); }
 };
 
 TEST_F(Level48, TheRoadMustEndMoreThan10AboveTheSloth) {
@@ -387,7 +350,7 @@ TEST_F(Level48, TheRoadMustEndMoreThan10AboveTheSloth) {
     // The misses first: the first crossing ends the level.
     const Case cases[] = {{-300, false}, {0, false}, {10, false}, {10.1f, true}};
     const Vec2 start = At("bg/road");
-    const float sloth = E("bg/shulan")->LocalPosition().y;
+    const float sloth = Must("bg/shulan")->LocalPosition().y;
     for (const Case& c : cases) {
         trace.clear();
         // Pressed on the road's right part and moved sideways too: only y follows.
@@ -404,7 +367,7 @@ TEST_F(Level48, TheRoadMustEndMoreThan10AboveTheSloth) {
     }
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 0 2"});
     EXPECT_EQ(SpriteOf("bg/shulan"), "Atlas/Level48:sloth2");
-    EXPECT_FALSE(E("bg/shulan")->Child(0)->ActiveSelf()) << "he no longer sweats";
+    EXPECT_FALSE(Must("bg/shulan")->Child(0)->ActiveSelf()) << "he no longer sweats";
 }
 
 /// Level 48 opened from a layout of the test's own.
@@ -431,7 +394,7 @@ TEST_F(Level48Layout, WithoutAnEndPictureTheSlothKeepsHisAndTheLogSaysSo) {
 
 class Level52 : public DragLevel {
 protected:
-    void SetUp() override { Open(52); }
+    void SetUp() override { OpenShipped(52); }
     /// Takes the scissors (they ride 100 right of the finger), brings them to
     /// `off` from the stem's mark from 200 below it, so that they pass through
     /// no other place near the stem, and keeps holding them there.
@@ -474,13 +437,13 @@ TEST_F(Level52, TheCutAppleFallsOnNewtonAndTheScissorsStayPut) {
     Move(At("trsTarget") + Vec2{300, -400});
     EXPECT_EQ(At("imgScissors"), At("trsTarget")) << "cut scissors no longer follow";
     Seconds(0.5f);
-    EXPECT_EQ(E("imgApple")->LocalPosition().y, 130);
-    EXPECT_FALSE(E("imgApple")->ActiveSelf());
+    EXPECT_EQ(Must("imgApple")->LocalPosition().y, 130);
+    EXPECT_FALSE(Must("imgApple")->ActiveSelf());
     EXPECT_EQ(SpriteOf("imgNewton"), "Atlas/Level52:newton2");
-    EXPECT_TRUE(E("imgInspiration")->ActiveSelf());
-    EXPECT_LT(E("imgInspiration")->LocalScale().x, 1) << "the idea grows";
+    EXPECT_TRUE(Must("imgInspiration")->ActiveSelf());
+    EXPECT_LT(Must("imgInspiration")->LocalScale().x, 1) << "the idea grows";
     Seconds(0.6f);
-    EXPECT_EQ(E("imgInspiration")->LocalScale(), Vec3(1, 1, 1));
+    EXPECT_EQ(Must("imgInspiration")->LocalScale(), Vec3(1, 1, 1));
     EXPECT_EQ(Corrects(), 1u);
     LetGo();
     EXPECT_LT(AlphaOf("imgScissors"), 1) << "the scissors fade away";
@@ -491,14 +454,13 @@ TEST_F(Level52, TheCutAppleFallsOnNewtonAndTheScissorsStayPut) {
 
 class Level54 : public DragLevel {
 protected:
-    void SetUp() override { Open(54); }
-    bool Shown(const char* path) const { return E(path)->ActiveSelf(); }
+    void SetUp() override { OpenShipped(54); }
 };
 
 TEST_F(Level54, TheSunOnlyGoesDownAndSetsAtExactlyTheTargetPointsHeight) {
-    EXPECT_FALSE(Shown("Content/ImgMoon"));
-    EXPECT_FALSE(Shown("Content/ImgTreeShadow"));
-    EXPECT_FALSE(Shown("Content/BG")) << "it is day";
+    EXPECT_FALSE(Active("Content/ImgMoon"));
+    EXPECT_FALSE(Active("Content/ImgTreeShadow"));
+    EXPECT_FALSE(Active("Content/BG")) << "it is day";
     const Vec2 start = At("Content/ImgSun");
     const float target = At("Content/targetPoint").y;
     Down(start);
@@ -514,11 +476,11 @@ TEST_F(Level54, TheSunOnlyGoesDownAndSetsAtExactlyTheTargetPointsHeight) {
     EXPECT_EQ(At("Content/ImgSun"), start);
     DragTo(start, {start.x - 200, target});
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 0 2"});
-    EXPECT_FALSE(Shown("Content/ImgSun"));
-    EXPECT_TRUE(Shown("Content/ImgMoon"));
-    EXPECT_TRUE(Shown("Content/ImgTreeShadow"));
-    EXPECT_TRUE(Shown("Content/BG"));
-    EXPECT_FALSE(Shown("Content/ImgOwl/ImgSpeed")) << "the owl no longer snores";
+    EXPECT_FALSE(Active("Content/ImgSun"));
+    EXPECT_TRUE(Active("Content/ImgMoon"));
+    EXPECT_TRUE(Active("Content/ImgTreeShadow"));
+    EXPECT_TRUE(Active("Content/BG"));
+    EXPECT_FALSE(Active("Content/ImgOwl/ImgSpeed")) << "the owl no longer snores";
     EXPECT_EQ(SpriteOf("Content/ImgOwl"), "Atlas/Level54:owl2");
 }
 

@@ -20,45 +20,11 @@ namespace {
 
 class DropLevel : public LevelTest {
 protected:
-    /// Opens the shipped layout of level `number` as position 1.
-    void Open(int number) {
-        number_ = number;
-        Stored(1, {static_cast<double>(number)});
-        Launch();
-        Reopen();
-    }
-    /// Opens position 1 again: a fresh screen of the same level, and a fresh trace.
-    void Reopen() {
-        ui->OpenLevel(1);
-        Frames(1);
-        level = dynamic_cast<Level*>(ui->GetUI("UILevel" + std::to_string(number_)));
-        ASSERT_NE(level, nullptr) << "level " << number_ << " did not open";
-        ASSERT_TRUE(level->Complete());
-        Frames(1);
-        trace.clear();
-    }
+    DropLevel() { opening = {.frames = 2, .freshTrace = true}; }
 
-    Element* E(const std::string& path) const {
-        Element* e = Find(path);
-        EXPECT_NE(e, nullptr) << path;
-        return e;
-    }
-    Vec2 At(const std::string& path) const {
-        Element* e = E(path);
-        return e ? e->Position().xy() : Vec2{};
-    }
     Vec2 Local(const std::string& path) const {
-        Element* e = E(path);
+        Element* e = Must(path);
         return e ? e->LocalPosition().xy() : Vec2{};
-    }
-    std::string SpriteOf(const std::string& path) const {
-        Element* e = E(path);
-        Image* image = e ? e->GetComponent<Image>() : nullptr;
-        return image ? image->sprite.name : "(no picture)";
-    }
-    bool Shown(const std::string& path) const {
-        Element* e = Find(path);
-        return e && e->ActiveSelf();
     }
     /// Several fingers' events in one frame.
     struct Touch {
@@ -73,25 +39,13 @@ protected:
         }
         Frames(1);
     }
-    /// A finger presses at from and moves, in steps, to to, and holds there.
-    void Hold(Vec2 from, Vec2 to, int finger, int steps = 6) {
-        Down(from, finger);
-        for (int i = 1; i <= steps; ++i) {
-            Move(from + (to - from) * (static_cast<float>(i) / steps), finger);
-        }
-    }
-    int Wrongs() const { return static_cast<int>(TracedKind("wrong").size()); }
-    int Corrects() const { return static_cast<int>(TracedKind("correct").size()); }
-
-private:
-    int number_ = 0;
 };
 
 // --- level 62: everything into the box ------------------------------------------------
 
 class Level62 : public DropLevel {
 protected:
-    void SetUp() override { Open(62); }
+    void SetUp() override { OpenShipped(62); }
     static constexpr const char* kBox = "Content/ImgBox";
     static constexpr const char* kButton = "Content/BtnOK";
     static std::string Toy(int i) { return "Content/ImgObj" + std::to_string(i); }
@@ -106,11 +60,11 @@ TEST_F(Level62, TheBoxTakesWhatIsLetGoWithin160AcrossAndUp) {
     const Case cases[] = {{{160, 160}, true}, {{-160, -160}, true}, {{161, 0}, false},
                           {{0, -161}, false}, {{-161, 160}, false}, {{0, 0}, true}};
     for (const Case& c : cases) {
-        Reopen();
+        ReopenLevel();
         const Vec2 home = At(Toy(1));
         DragTo(home, At(kBox) + c.off);
         const std::string where = std::to_string(c.off.x) + "," + std::to_string(c.off.y);
-        EXPECT_EQ(Shown(Toy(1)), !c.in) << where << ": a toy in the box is hidden";
+        EXPECT_EQ(Active(Toy(1)), !c.in) << where << ": a toy in the box is hidden";
         EXPECT_EQ(Wrongs(), c.in ? 0 : 1) << where;
         if (!c.in) {
             EXPECT_EQ(At(Toy(1)), home) << where << ": back on the rug";
@@ -130,10 +84,10 @@ TEST_F(Level62, TheButtonTappedEmptiesTheBoxAndDraggedItIsAThingLikeTheToys) {
                           {"a drag of 10 beside the box", {0, 10}, false},
                           {"a drag onto the rug", {300, 200}, false}};
     for (const Case& c : cases) {
-        Reopen();
+        ReopenLevel();
         PutIn(Toy(1));
         PutIn(Toy(2));
-        ASSERT_FALSE(Shown(Toy(1)));
+        ASSERT_FALSE(Active(Toy(1)));
         const Vec2 button = At(kButton);
         Down(button);
         if (c.moveBy.x != 0 || c.moveBy.y != 0) {
@@ -142,7 +96,7 @@ TEST_F(Level62, TheButtonTappedEmptiesTheBoxAndDraggedItIsAThingLikeTheToys) {
         Up(button + c.moveBy);
         EXPECT_EQ(Wrongs(), 1) << c.what;
         EXPECT_EQ(At(kButton), button) << c.what << ": the button is back in its place";
-        EXPECT_EQ(Shown(Toy(1)) && Shown(Toy(2)), c.empties) << c.what;
+        EXPECT_EQ(Active(Toy(1)) && Active(Toy(2)), c.empties) << c.what;
         if (c.empties) {
             EXPECT_EQ(At(Toy(1)), Vec2(-350, -160)) << c.what << ": the toys are back on the rug";
         }
@@ -155,16 +109,16 @@ TEST_F(Level62, FourToysAndThenTheTappedButtonEmptyTheBoxButTheButtonDroppedInCl
     Up(At(kButton));
     EXPECT_EQ(Wrongs(), 1);
     EXPECT_EQ(Corrects(), 0) << "the four toys alone are not everything";
-    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Shown(Toy(i))) << "the box was emptied: toy " << i;
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Active(Toy(i))) << "the box was emptied: toy " << i;
 
     for (int i = 1; i <= 4; ++i) PutIn(Toy(i));
     EXPECT_EQ(Corrects(), 0);
     PutIn(kButton);
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 250 2"});
-    EXPECT_FALSE(Shown(kButton));
-    EXPECT_FALSE(Shown("Content/ImgBox/ImgBox1"));
-    EXPECT_FALSE(Shown("Content/ImgBox/ImgBox2"));
-    EXPECT_TRUE(E(kBox)->GetComponent<Image>()->enabled()) << "the closed box shows";
+    EXPECT_FALSE(Active(kButton));
+    EXPECT_FALSE(Active("Content/ImgBox/ImgBox1"));
+    EXPECT_FALSE(Active("Content/ImgBox/ImgBox2"));
+    EXPECT_TRUE(Must(kBox)->GetComponent<Image>()->enabled()) << "the closed box shows";
 }
 
 TEST_F(Level62, ATapOnTheRoomIsAFaultEvenWithNothingDragged) {
@@ -193,7 +147,7 @@ TEST_F(Level62, TheLastToyAndTheButtonLetGoInOneFrameCloseTheBoxOnce) {
 
 class Level65 : public DropLevel {
 protected:
-    void SetUp() override { Open(65); }
+    void SetUp() override { OpenShipped(65); }
 };
 
 TEST_F(Level65, BlueAndYellowMergeOnlyWhenLessThan100Apart) {
@@ -218,7 +172,7 @@ TEST_F(Level65, BlueAndYellowMergeOnlyWhenLessThan100Apart) {
         trace.clear();
     }
     EXPECT_EQ(Find("Content/yellow"), nullptr) << "the yellow bubble flowed into the blue one";
-    EXPECT_EQ(SpriteOf("Content/blue"), "green");
+    EXPECT_EQ(SpriteNameOf("Content/blue"), "green");
     EXPECT_EQ(At("Content/blue"), Vec2(-290, 440)) << "green where the blue one floats";
 }
 
@@ -229,7 +183,7 @@ TEST_F(Level65, BlueDroppedOnYellowTurnsYellowGreenWhereItIs) {
     Seconds(0.5f);
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 0 2"});
     EXPECT_EQ(Find("Content/blue"), nullptr);
-    EXPECT_EQ(SpriteOf("Content/yellow"), "green");
+    EXPECT_EQ(SpriteNameOf("Content/yellow"), "green");
     EXPECT_EQ(At("Content/yellow"), Vec2(290, -30));
 }
 
@@ -256,7 +210,7 @@ TEST_F(Level65, BlueAndYellowLetGoInOneFrameMergeOnceIntoTheYellowWhereItIsHeld)
     EXPECT_EQ(Corrects(), 1);
     EXPECT_EQ(Wrongs(), 0);
     EXPECT_EQ(Find("Content/blue"), nullptr) << "only one of the two flows into the other";
-    EXPECT_EQ(SpriteOf("Content/yellow"), "green");
+    EXPECT_EQ(SpriteNameOf("Content/yellow"), "green");
     EXPECT_EQ(At("Content/yellow"), meet) << "green where the finger left it";
 }
 
@@ -276,17 +230,12 @@ TEST_F(Level65, ABubbleLetGoWhileTheMergePlaysCountsForNothing) {
 
 class Level68 : public DropLevel {
 protected:
-    void SetUp() override { Open(68); }
+    void SetUp() override { OpenShipped(68); }
     static constexpr const char* kNozzle = "Content/trsRocket/trsTarget";
     static constexpr const char* kFire = "Content/trsRocket/imgFire";
     static constexpr const char* kButton = "Content/btnConfirm";
     static constexpr const char* kCandle = "Content/trsItemPropGrid/itemCandle";
-    /// Drags the item at path so that it is let go at `drop` (it rides 150 above the finger).
-    void DropItem(const std::string& path, Vec2 drop, int finger = 0) {
-        Hold(At(path), drop - Vec2{0, 150}, finger);
-        Up(drop - Vec2{0, 150}, finger);
-    }
-    void MoveButtonAside() { DropItem(kButton, {-340, -410}); }
+    void MoveButtonAside() { DropItem(kButton, {-340, -410}, 6); }
 };
 
 TEST_F(Level68, APropOnTheNozzleWithin100AcrossAnd150UpGoesBackWithAWrongMove) {
@@ -300,10 +249,10 @@ TEST_F(Level68, APropOnTheNozzleWithin100AcrossAnd150UpGoesBackWithAWrongMove) {
                           {{0, 151}, false},
                           {{-101, -150}, false}};
     for (const Case& c : cases) {
-        Reopen();
+        ReopenLevel();
         const Vec2 home = At(kCandle);
         const Vec2 drop = At(kNozzle) + c.off;
-        DropItem(kCandle, drop);
+        DropItem(kCandle, drop, 6);
         const std::string where = std::to_string(c.off.x) + "," + std::to_string(c.off.y);
         EXPECT_EQ(Wrongs(), c.onNozzle ? 1 : 0) << where;
         EXPECT_EQ(At(kCandle), c.onNozzle ? home : drop)
@@ -315,12 +264,12 @@ TEST_F(Level68, TheFlameOffTheNozzleStaysWhereItFellAndTheButtonOnItIsAFaultThat
     MoveButtonAside();
     EXPECT_EQ(At(kButton), Vec2(-340, -410));
     const Vec2 beside = At(kNozzle) + Vec2{101, 0};
-    DropItem(kFire, beside);
+    DropItem(kFire, beside, 6);
     EXPECT_EQ(At(kFire), beside);
     EXPECT_EQ(Wrongs(), 0);
     EXPECT_EQ(Corrects(), 0);
     const Vec2 onIt = At(kNozzle) + Vec2{0, -40};
-    DropItem(kButton, onIt);
+    DropItem(kButton, onIt, 6);
     EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong 0 -145"});
     EXPECT_EQ(At(kButton), onIt) << "the button stays on the nozzle";
 }
@@ -344,7 +293,7 @@ TEST_F(Level68, TheFlameOnTheNozzleLaunchesTheRocketAndNothingElseCountsWhileItF
     MoveButtonAside();
     Hold(At(kCandle), At(kNozzle) - Vec2{0, 150}, 1);  // another finger brings the candle
     const Vec2 drop = At(kNozzle) + Vec2{30, 20};
-    DropItem(kFire, drop);
+    DropItem(kFire, drop, 6);
     EXPECT_EQ(At(kFire), At(kNozzle)) << "the flame on the nozzle";
     EXPECT_EQ(At(kCandle), Vec2(-300, -280)) << "the held candle went back to the tray";
     Up(At(kNozzle) - Vec2{0, 150}, 1);
@@ -371,11 +320,11 @@ TEST_F(Level68, AnItemLetGoBeyondTheScreenIsKeptInReach) {
 
 class Level81 : public DropLevel {
 protected:
-    void SetUp() override { Open(81); }
+    void SetUp() override { OpenShipped(81); }
     static constexpr const char* kCat = "Content/Cat";
     static constexpr const char* kPepper = "Content/itemList/Pepper";
     static constexpr const char* kFlint = "Content/itemList/Flint";
-    Animator* Fire() const { return E(kCat)->GetComponent<Animator>(); }
+    Animator* Fire() const { return Must(kCat)->GetComponent<Animator>(); }
 };
 
 TEST_F(Level81, OnlyTheChiliWithin200OfTheCatLightsTheFire) {
@@ -390,7 +339,7 @@ TEST_F(Level81, OnlyTheChiliWithin200OfTheCatLightsTheFire) {
                           {"Pepper", {0, -201}, false},
                           {"Pepper", {200, -200}, true}};
     for (const Case& c : cases) {
-        Reopen();
+        ReopenLevel();
         const std::string item = std::string("Content/itemList/") + c.item;
         const Vec2 home = At(item);
         DragTo(home, At("Content/trsTarget") + c.off);
@@ -401,23 +350,23 @@ TEST_F(Level81, OnlyTheChiliWithin200OfTheCatLightsTheFire) {
 }
 
 TEST_F(Level81, TheCatBreathesFireFrameByFrameAndItsEndHookSolvesTheLevelOnce) {
-    EXPECT_EQ(SpriteOf(kCat), "cat_cold");
+    EXPECT_EQ(SpriteNameOf(kCat), "cat_cold");
     DragTo(At(kPepper), At("Content/trsTarget"));
     Seconds(0.5f);
-    EXPECT_GT(E(kPepper)->GetComponent<Graphic>()->GetAlpha(), 0) << "the chili is being eaten";
-    EXPECT_EQ(SpriteOf(kCat), "cat_cold");
+    EXPECT_GT(Must(kPepper)->GetComponent<Graphic>()->GetAlpha(), 0) << "the chili is being eaten";
+    EXPECT_EQ(SpriteNameOf(kCat), "cat_cold");
     Seconds(0.6f);
     EXPECT_TRUE(Fire()->enabled());
-    EXPECT_EQ(SpriteOf(kCat), "cat_hot");
+    EXPECT_EQ(SpriteNameOf(kCat), "cat_hot");
     Seconds(0.8f);
-    EXPECT_EQ(SpriteOf(kCat), "cat_breath");
-    EXPECT_TRUE(Shown("Content/Cat/Flame"));
+    EXPECT_EQ(SpriteNameOf(kCat), "cat_breath");
+    EXPECT_TRUE(Active("Content/Cat/Flame"));
     Seconds(0.6f);
-    EXPECT_TRUE(Shown("Content/Cat/Campfire")) << "the wood caught";
+    EXPECT_TRUE(Active("Content/Cat/Campfire")) << "the wood caught";
     EXPECT_EQ(Corrects(), 0) << "the success waits for the end of the fire";
     Seconds(0.8f);
-    EXPECT_EQ(SpriteOf(kCat), "cat_warm");
-    EXPECT_FALSE(Shown("Content/Cat/Flame"));
+    EXPECT_EQ(SpriteNameOf(kCat), "cat_warm");
+    EXPECT_FALSE(Active("Content/Cat/Flame"));
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 0 2"});
     EXPECT_EQ(Wrongs(), 0);
 }
@@ -460,7 +409,7 @@ TEST_F(DropLevel, Level81WhoseAnimationLacksTheEndHookIsALoadErrorNamingIt) {
     ui->OpenLevel(1);
     Frames(1);
     EXPECT_EQ(dynamic_cast<Level*>(ui->GetUI("UILevel81")), nullptr)
-        << "the placeholder stands in for a level that could never be solved";
+        << "a level that could never be solved is skipped";
     EXPECT_EQ(
         log.With({"UILevel81 cannot be built", "Content/Cat", "'Fire'", "'EndOfGuessing'"}).size(),
         1u);
@@ -470,9 +419,9 @@ TEST_F(DropLevel, Level81WhoseAnimationLacksTheEndHookIsALoadErrorNamingIt) {
 
 class Level86 : public DropLevel {
 protected:
-    void SetUp() override { Open(86); }
+    void SetUp() override { OpenShipped(86); }
     static constexpr const char* kNose = "man/bizi";
-    float NoseLength() const { return E(kNose)->Size().x; }
+    float NoseLength() const { return Must(kNose)->Size().x; }
     /// Presses the nose and gives it `events` drag events, each move 20 further along
     /// `direction` from the press (the first already beyond the drag threshold).
     Vec2 Stretch(int events, Vec2 direction = {1, 0}) {
@@ -497,11 +446,11 @@ TEST_F(Level86, TheNoseLetGoAt120OrLongerTellsTheLieAndTheLongNoseShowsAt140) {
     const Case cases[] = {{49, 119, false, false}, {50, 120, true, false}, {60, 130, true, false},
                           {69, 139, true, false},  {70, 140, true, true},  {90, 140, true, true}};
     for (const Case& c : cases) {
-        Reopen();
+        ReopenLevel();
         ASSERT_EQ(NoseLength(), 70);
         const Vec2 last = Stretch(c.events);
         EXPECT_EQ(NoseLength(), c.length) << c.events << " drag events";
-        EXPECT_EQ(SpriteOf("man"), c.caught ? "man2" : "man") << c.events << " drag events";
+        EXPECT_EQ(SpriteNameOf("man"), c.caught ? "man2" : "man") << c.events << " drag events";
         Up(last);
         EXPECT_EQ(Corrects(), c.solves ? 1 : 0) << c.events << " drag events";
         EXPECT_EQ(Wrongs(), 0);
@@ -533,7 +482,7 @@ TEST_F(Level86, APropLetGoSendsAllThreeBackWithAWrongMoveWhereItWasLetGo) {
 
 class Level91 : public DropLevel {
 protected:
-    void SetUp() override { Open(91); }
+    void SetUp() override { OpenShipped(91); }
     static constexpr const char* kCord = "Content/imgLead";
 };
 
@@ -564,7 +513,7 @@ TEST_F(Level91, ACordPulledOnlyALittleStillFiresTheCannonWhenLetGo) {
     EXPECT_EQ(At(kCord), Vec2(-130, -29)) << "pulled up by 21 of its 100";
     Up(tassel + Vec2{0, 11});
     EXPECT_EQ(At(kCord), Vec2(-130, 50)) << "snapped up into the barrel";
-    EXPECT_TRUE(Shown("Content/imgChick"));
+    EXPECT_TRUE(Active("Content/imgChick"));
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct -130 -50 2"});
 }
 
@@ -572,7 +521,7 @@ TEST_F(Level91, ATapOnTheCordIsNothingAndAPropIsAWrongMoveThatGoesBack) {
     Down(At(kCord));
     Up(At(kCord));
     EXPECT_EQ(At(kCord), Vec2(-130, -50));
-    EXPECT_FALSE(Shown("Content/imgChick"));
+    EXPECT_FALSE(Active("Content/imgChick"));
     EXPECT_EQ(Corrects() + Wrongs(), 0);
     const char* match = "Content/trsItemPropGrid/itemMatch";
     Hold(At(match), {-130, 0}, 0);
@@ -596,7 +545,7 @@ TEST_F(Level91, APropHeldWhenTheCordFiresGoesHomeUnjudged) {
 
 class Level92 : public DropLevel {
 protected:
-    void SetUp() override { Open(92); }
+    void SetUp() override { OpenShipped(92); }
     static constexpr const char* kPaper = "Content/Bg/Newspaper";
     static constexpr const char* kHands = "Content/Bg/Target";
 };
@@ -621,15 +570,15 @@ TEST_F(Level92, GrandmaTakesThePaperWithin150AcrossAnd100UpOrDown) {
     }
     Seconds(1.2f);
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 0 2"});
-    EXPECT_EQ(SpriteOf("Content/Bg/Granny"), "granny2");
+    EXPECT_EQ(SpriteNameOf("Content/Bg/Granny"), "granny2");
 }
 
 TEST_F(Level92, ThePaperReadIsTheWinEvenAsTheScreenKeepsTakingInput) {
     DragTo(At(kPaper), At(kHands) + Vec2{120, 0});
     Seconds(0.5f);
-    EXPECT_EQ(SpriteOf("Content/Bg/Granny"), "granny") << "she reads once the paper is hers";
+    EXPECT_EQ(SpriteNameOf("Content/Bg/Granny"), "granny") << "she reads once the paper is hers";
     Seconds(0.7f);
-    EXPECT_EQ(SpriteOf("Content/Bg/Granny"), "granny2");
+    EXPECT_EQ(SpriteNameOf("Content/Bg/Granny"), "granny2");
     DragTo(At(kPaper), {300, -300});
     Seconds(1);
     EXPECT_EQ(Wrongs(), 0) << "the faded paper takes no more drags";

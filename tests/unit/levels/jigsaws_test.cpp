@@ -15,31 +15,7 @@
 namespace tw::test {
 namespace {
 
-class ShippedJigsaw : public LevelTest {
-protected:
-    static constexpr float kRide = 150;  // a dragged piece shows this far above the finger
-
-    /// Opens the shipped level `number` as position 1, the levels `after` behind it.
-    void Open(int number, const std::vector<double>& after = {}) {
-        OpenShipped(number, after);
-        Element* root = Find("Content/Jigsaw");
-        ASSERT_NE(root, nullptr);
-        jigsaw = root->GetComponent<PuzzleContent>();
-        ASSERT_NE(jigsaw, nullptr);
-    }
-    Element* Piece(int n) const { return jigsaw->imgJigsaws[static_cast<size_t>(n)]->element(); }
-    Element* Tile(int n) const {
-        return jigsaw->imgJigsawsTarget[static_cast<size_t>(n)]->element();
-    }
-    Vec2 At(const Element* e) const { return {e->Position().x, e->Position().y}; }
-    /// Drags piece n by its centre (on top first) so that it is dropped with its centre at `at`.
-    void DropPiece(int n, Vec2 at) {
-        Piece(n)->SetAsLastSibling();
-        DragTo(At(Piece(n)), at - Vec2{0, kRide});
-    }
-
-    PuzzleContent* jigsaw = nullptr;
-};
+using ShippedJigsaw = JigsawTest;
 
 // The pieces are cut from the picture in cells of the tile's size, knobbed ones drawn
 // larger by the same margin all round: the layout must lay the tiles edge to edge and
@@ -48,7 +24,7 @@ protected:
 TEST_F(ShippedJigsaw, TilesLieEdgeToEdgeAndEveryPieceIsItsTileWithAnEvenMargin) {
     for (int number : {23, 102, 103, 104, 105, 106}) {
         SCOPED_TRACE(number);
-        Open(number);
+        OpenJigsaw(number);
         const Vec2 tile = Tile(0)->Size();
         const Vec2 margin = (Piece(0)->Size() - tile) * 0.5f;
         EXPECT_EQ(margin.x, margin.y);
@@ -76,7 +52,7 @@ TEST_F(ShippedJigsaw, TilesLieEdgeToEdgeAndEveryPieceIsItsTileWithAnEvenMargin) 
 }
 
 TEST_F(ShippedJigsaw, ASideGroupLetGoOffTheScreenComesBackWholeAndStillAGroup) {
-    Open(103);
+    OpenJigsaw(103);
     // Apart from each other, so that nothing else joins.
     for (int n = 0; n < 12; ++n) {
         Piece(n)->SetPosition({-390.0f + 260.0f * (n % 4), 380.0f - 380.0f * (n / 4), 0});
@@ -107,7 +83,7 @@ TEST_F(ShippedJigsaw, ASideGroupLetGoOffTheScreenComesBackWholeAndStillAGroup) {
 // A player who skips an unfinished jigsaw, or picks another level, has both fingers again
 // on the next level (levels 22, 93 and 101 need two).
 TEST_F(ShippedJigsaw, LeavingAnUnfinishedJigsawGivesTheFingersBack) {
-    Open(105, {1});
+    OpenJigsaw(105, {1});
     ASSERT_FALSE(engine.input().multiTouchEnabled());
     DropPiece(11, {300, 300});
     ui->OpenLevel(2);

@@ -51,9 +51,6 @@ protected:
     }
     /// Lets the lens go at `at`: it rides 100 above the finger.
     void LensTo(Vec2 at) { DragTo(LensAt(), at - Vec2{0, 100}); }
-    static bool Near(Vec2 a, Vec2 b) {
-        return std::fabs(a.x - b.x) <= 0.01f && std::fabs(a.y - b.y) <= 0.01f;
-    }
     UILevel6102* screen = nullptr;
 };
 

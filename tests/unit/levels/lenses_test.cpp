@@ -22,51 +22,13 @@
 namespace tw::test {
 namespace {
 
-Vec2 Flat(Vec3 p) {
-    return {p.x, p.y};
-}
-
-/// Positions that went through the pointer's screen mapping agree to a hundredth.
-testing::AssertionResult Near(Vec2 a, Vec2 b) {
-    if (std::fabs(a.x - b.x) <= 0.01f && std::fabs(a.y - b.y) <= 0.01f) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure()
-           << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
-}
-testing::AssertionResult Near(Vec3 a, Vec3 b) {
-    return Near(Flat(a), Flat(b));
-}
-
-/// The trace line of a marker at `at`.
-std::string Marker(const char* kind, Vec2 at, bool delay = false) {
-    return std::string(kind) + " " + Trace::Num(at.x) + " " + Trace::Num(at.y) +
-           (delay ? " 2" : "");
-}
-
 class LensLevel : public LevelTest {
 protected:
-    /// Opens the shipped layout of level `number` as position 1.
-    void OpenShipped(double number) {
-        const std::string name = "UILevel" + std::to_string(static_cast<int>(number));
-        Stored(1, {number});
-        Launch();
-        ui->OpenLevel(1);
-        Frames(1);
-        level = dynamic_cast<Level*>(ui->GetUI(name));
-        ASSERT_NE(level, nullptr) << name << " did not open from its layout";
-    }
-    Vec3 At(const std::string& path) const {
-        Element* e = Find(path);
-        return e ? e->Position() : Vec3{};
-    }
     /// Drags the element at `path` so that a lens riding `lift` above the finger
     /// is released at `lensAt`.
     void LensTo(const std::string& path, Vec2 lensAt, float lift) {
-        DragTo(Flat(At(path)), {lensAt.x, lensAt.y - lift});
+        DragTo(At(path), {lensAt.x, lensAt.y - lift});
     }
-    int Corrects() const { return static_cast<int>(TracedKind("correct").size()); }
-    int Wrongs() const { return static_cast<int>(TracedKind("wrong").size()); }
 };
 
 // --- level 2 -------------------------------------------------------------------
@@ -82,13 +44,13 @@ TEST_F(LensLevel, Level2BubbleShowsTheTipAndGoesAtTheFirstDragForGood) {
               Tool::GetLanguageStr(330));
     EXPECT_FALSE(Tool::GetLanguageStr(330).empty());
 
-    const Vec2 lens = Flat(At("Content/imgPerspective"));
+    const Vec2 lens = At("Content/imgPerspective");
     Down(lens);
     EXPECT_TRUE(bubble->ActiveSelf()) << "a press alone is not a drag";
     Move(lens + Vec2{0, 20});
     EXPECT_FALSE(bubble->ActiveSelf());
     Up(lens + Vec2{0, 20});
-    LensTo("Content/imgPerspective", Flat(At("Content/imgButler")), kRaised);
+    LensTo("Content/imgPerspective", At("Content/imgButler"), kRaised);
     Frames(120);
     EXPECT_FALSE(bubble->ActiveSelf()) << "the bubble never comes back";
 }
@@ -105,30 +67,29 @@ TEST_F(LensLevel, Level2LensFindsTheKnifeOnlyOverTheBag) {
     for (const Case& c : cases) {
         OpenShipped(2);
         trace.clear();
-        const Vec2 bag = Flat(At("Content/trsTarget"));
+        const Vec2 bag = At("Content/trsTarget");
         LensTo("Content/imgPerspective", bag + c.offset, kRaised);
         Frames(2);
-        const Vec3 lens = At("Content/imgPerspective");
+        const Vec2 lens = At("Content/imgPerspective");
         EXPECT_EQ(Corrects(), c.wins ? 1 : 0) << c.offset.x << "," << c.offset.y;
         EXPECT_EQ(Wrongs(), 0) << "a lens that finds nothing reports nothing";
         if (c.wins) {
             EXPECT_TRUE(Near(lens, At("Content/trsTarget"))) << "snapped onto the bag";
             const Vec2 finger = bag + c.offset - Vec2{0, kRaised};
-            EXPECT_TRUE(Traced(Marker("correct", finger, true)))
-                << "the marker shows at the finger";
+            EXPECT_TRUE(Traced(Marker("correct", finger))) << "the marker shows at the finger";
         } else {
-            EXPECT_TRUE(Near(Flat(lens), bag + c.offset)) << "the lens stays where it was let go";
+            EXPECT_TRUE(Near(lens, bag + c.offset)) << "the lens stays where it was let go";
         }
     }
 }
 
 TEST_F(LensLevel, Level2LensTakesNoInputOnceTheKnifeIsFound) {
     OpenShipped(2);
-    LensTo("Content/imgPerspective", Flat(At("Content/trsTarget")), kRaised);
-    const Vec3 found = At("Content/imgPerspective");
+    LensTo("Content/imgPerspective", At("Content/trsTarget"), kRaised);
+    const Vec2 found = At("Content/imgPerspective");
     EXPECT_FALSE(Find("Content/imgPerspective")->GetComponent<Image>()->raycastTarget);
     EXPECT_FALSE(Find("Content/imgPerspective/imgMagnifier")->GetComponent<Image>()->raycastTarget);
-    DragTo(Flat(found), {-300, -300});
+    DragTo(found, {-300, -300});
     Seconds(0.5f);
     EXPECT_TRUE(Near(At("Content/imgPerspective"), found));
     EXPECT_EQ(Corrects(), 1);
@@ -140,18 +101,16 @@ constexpr float kItemLift = 150;
 
 TEST_F(LensLevel, Level15LensDropped60AwayStaysAndOneWithin50Wins) {
     OpenShipped(15);
-    const Vec2 gun = Flat(At("Content/trsTarget"));
+    const Vec2 gun = At("Content/trsTarget");
     LensTo("Content/imgPerspective", gun + Vec2{60, 0}, kItemLift);
     Frames(2);
-    EXPECT_TRUE(Near(Flat(At("Content/imgPerspective")), gun + Vec2{60, 0}));
+    EXPECT_TRUE(Near(At("Content/imgPerspective"), gun + Vec2{60, 0}));
     EXPECT_EQ(Corrects() + Wrongs(), 0);
 
     LensTo("Content/imgPerspective", gun + Vec2{-50, 40}, kItemLift);
     Frames(2);
-    EXPECT_TRUE(Near(Flat(At("Content/imgPerspective")), gun + Vec2{-50, 40}))
-        << "it is not snapped";
-    EXPECT_TRUE(Traced(Marker("correct", gun - Vec2{0, 100}, true)))
-        << "the marker shows below the gun";
+    EXPECT_TRUE(Near(At("Content/imgPerspective"), gun + Vec2{-50, 40})) << "it is not snapped";
+    EXPECT_TRUE(Traced(Marker("correct", gun - Vec2{0, 100}))) << "the marker shows below the gun";
     EXPECT_EQ(Corrects(), 1);
     EXPECT_EQ(Wrongs(), 0);
 }
@@ -162,7 +121,7 @@ class Level29 : public LensLevel {
 protected:
     /// Lets the lens go at `at` (world).
     void Release(Vec2 at) { LensTo("Content/Perspective", at, kRaised); }
-    Vec2 Place(const std::string& weapon) { return Flat(At("Content/" + weapon + "Target")); }
+    Vec2 Place(const std::string& weapon) { return At("Content/" + weapon + "Target"); }
     /// The names of the copies in the slots, in slot order ("" for an empty slot).
     std::vector<std::string> Slots() const {
         std::vector<std::string> out;
@@ -249,7 +208,7 @@ TEST_F(Level29, ReleasesAwayFromEveryHidingPlaceLeaveTheLensAndReportNothing) {
     for (const Vec2 at :
          {Vec2{300, -500}, Place("gun") + Vec2{0, 60}, Place("knife") + Vec2{-60, 0}}) {
         Release(at);
-        EXPECT_TRUE(Near(Flat(At("Content/Perspective")), at));
+        EXPECT_TRUE(Near(At("Content/Perspective"), at));
     }
     Frames(30);
     EXPECT_EQ(Slots(), (Names{"", "", ""}));
@@ -344,11 +303,11 @@ protected:
     /// The finger at `a` degrees from straight up (positive to the right) about the elbow.
     Vec2 Towards(float a) const {
         const float r = static_cast<float>(a * std::numbers::pi / 180.0);
-        return Flat(Pivot()->Position()) + Vec2{std::sin(r), std::cos(r)} * 150;
+        return Pivot()->Position().xy() + Vec2{std::sin(r), std::cos(r)} * 150;
     }
     /// Turns the arm to `clockwise` degrees (0 to 15) with one move of a held finger.
     void TurnTo(float clockwise) { Move(Towards(-40.0f + clockwise)); }
-    void HoldArm() { Down(Flat(Find("Content/womenUnderwear/trsHand/imgHand")->Position())); }
+    void HoldArm() { Down(Find("Content/womenUnderwear/trsHand/imgHand")->Position().xy()); }
 };
 
 TEST_F(Level36, TurningTheArmShowsAndHidesTheHandAndBackAtRestLeavesItAsItWas) {
@@ -397,21 +356,21 @@ TEST_F(Level36, TheFullyTurnedArmUncoversAHandThatWinsWhenTapped) {
     Up(Towards(-25));
     ASSERT_TRUE(Button()->ActiveSelf());
     const Vec3 hand = Button()->Position();
-    EXPECT_EQ(engine.events().Raycast(Flat(hand)), Button()) << "the arm no longer covers it";
-    Down(Flat(hand));
-    Up(Flat(hand));
-    EXPECT_TRUE(Traced(Marker("correct", Flat(hand) - Vec2{0, 100}, true)));
+    EXPECT_EQ(engine.events().Raycast(hand.xy()), Button()) << "the arm no longer covers it";
+    Down(hand.xy());
+    Up(hand.xy());
+    EXPECT_TRUE(Traced(Marker("correct", hand.xy() - Vec2{0, 100})));
     EXPECT_EQ(Corrects(), 1);
-    Down(Flat(hand));
-    Up(Flat(hand));
+    Down(hand.xy());
+    Up(hand.xy());
     EXPECT_EQ(Corrects(), 1) << "nothing more after success";
 }
 
 TEST_F(Level36, TheLensOnTheHandWinsOnlyWhileTheHandShows) {
     OpenShipped(36);
-    const Vec2 hand = Flat(Button()->Position());
+    const Vec2 hand = Button()->Position().xy();
     LensTo("Content/Perspective", hand, kRaised);
-    EXPECT_TRUE(Near(Flat(At("Content/Perspective")), hand));
+    EXPECT_TRUE(Near(At("Content/Perspective"), hand));
     EXPECT_EQ(Corrects(), 0) << "the lens sees the hand, but it is not uncovered yet";
 
     LensTo("Content/Perspective", {300, -400}, kRaised);  // off the arm, which it covered
@@ -420,21 +379,21 @@ TEST_F(Level36, TheLensOnTheHandWinsOnlyWhileTheHandShows) {
     Up(Towards(-27));
     ASSERT_TRUE(Button()->ActiveSelf());
     LensTo("Content/Perspective", hand + Vec2{40, -30}, kRaised);
-    EXPECT_TRUE(Near(Flat(At("Content/Perspective")), hand)) << "the lens moves onto the hand";
-    EXPECT_TRUE(Traced(Marker("correct", hand - Vec2{0, 100}, true)));
+    EXPECT_TRUE(Near(At("Content/Perspective"), hand)) << "the lens moves onto the hand";
+    EXPECT_TRUE(Traced(Marker("correct", hand - Vec2{0, 100})));
     EXPECT_EQ(Wrongs(), 0);
 }
 
 TEST_F(Level36, TheLensOnTheDecoySnapsThereWithAWrongMarkerAndCanBeDraggedAgain) {
     OpenShipped(36);
-    const Vec3 decoy = At("Content/trsTarget");
-    LensTo("Content/Perspective", Flat(decoy) + Vec2{30, -40}, kRaised);
+    const Vec2 decoy = At("Content/trsTarget");
+    LensTo("Content/Perspective", decoy + Vec2{30, -40}, kRaised);
     EXPECT_TRUE(Near(At("Content/Perspective"), decoy));
-    EXPECT_TRUE(Traced(Marker("wrong", Flat(decoy) - Vec2{0, 100})));
+    EXPECT_TRUE(Traced(Marker("wrong", decoy - Vec2{0, 100})));
     EXPECT_EQ(ui->curLevelFaultsTimes, 1);
     LensTo("Content/Perspective", {-300, -300}, kRaised);
-    EXPECT_TRUE(Near(Flat(At("Content/Perspective")), Vec2(-300, -300)));
-    LensTo("Content/Perspective", Flat(decoy), kRaised);
+    EXPECT_TRUE(Near(At("Content/Perspective"), Vec2(-300, -300)));
+    LensTo("Content/Perspective", decoy, kRaised);
     EXPECT_EQ(Wrongs(), 2) << "every release on the decoy is a wrong move";
     EXPECT_EQ(Corrects(), 0);
 }

@@ -175,17 +175,19 @@ TEST_F(ChipLevel, TheLevelKnowsItsPlaceAndItsSheet) {
     EXPECT_EQ(level->LevelSprite("face2"), (SpriteRef{"Atlas/Level901", "face2"}));
 }
 
-TEST_F(ChipLevel, ALayoutWithoutAPartOpensThePlaceholderAndNamesWhatIsMissing) {
+TEST_F(ChipLevel, ALayoutWithoutAPartIsSkippedAndNamesWhatIsMissing) {
     std::string broken = kChipLevel;
     broken.replace(broken.find("\"trsTarget\""), 11, "\"elsewhere\"");
+    Layout("Prefabs/Level/UILevel901", R"({ "format": 1, "root": )" + broken + " }");
+    Stored(1, {901, 1});
     LogLines log;
-    OpenLevel(901, broken);
-    EXPECT_EQ(level, nullptr) << "the broken level is the one open";
-    UIBase* open = ui->GetUI("UILevel901");
-    ASSERT_NE(open, nullptr) << "the player has no level";
-    EXPECT_NE(std::string(open->TypeName()), "UILevel901");
+    Launch();
+    ui->OpenLevel(1);
+    EXPECT_FALSE(ui->GetUIIsOpened("UILevel901")) << "the broken level is not kept";
+    EXPECT_EQ(CountTraced("open UILevel901"), 0) << "the broken screen was shown";
+    EXPECT_EQ(ui->curLevel, 2) << "the next position stands in, as after a gap";
+    EXPECT_TRUE(ui->GetUIActive("UILevel1"));
     EXPECT_EQ(log.With({"Prefabs/Level/UILevel901", "Content/trsTarget: no element"}).size(), 1u);
-    EXPECT_EQ(CountTraced("open UILevel901"), 1) << "the broken screen was shown before";
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include "engine/Element.h"
 #include "engine/Text.h"
 #include "engine/sdl/StandIns.h"
+#include "level_fixture.h"
 #include "levels/toolkit/AnswerLevel.h"
 #include "levels/toolkit/MotionReader.h"
-#include "shipped_level_fixture.h"
 #include "support/LogCapture.h"
 
 namespace tw::test {
@@ -113,27 +113,9 @@ TEST(NumberBoxLook, EveryLengthOfNumberStaysInsideItsBoxAndEndsWithTheLastDigits
 /// The number box and keys levels 41 and 44 include.
 constexpr const char* kKeypad = "Prefabs/Level/Shared/NumberKeypad";
 
-class NumberLevel : public ShippedLevelTest {
+class NumberLevel : public LevelTest {
 protected:
-    /// Plays frames with the acceleration the desktop window's stand-ins give.
-    void DesktopFrames(sdl::StandIns& standIns, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            engine.input().SetAcceleration(standIns.NextAcceleration());
-            Frames(1);
-        }
-    }
-    void Accel(float x, float y, float z, int frames = 1) {
-        engine.input().SetAcceleration({x, y, z});
-        Frames(frames);
-    }
-    /// Shakes: from rest to a jump of 1 g up along y, and back, `times` times.
-    void Shake(int times) {
-        for (int i = 0; i < times; ++i) {
-            Accel(0, -1, 0);
-            Accel(0, 0, 0);
-        }
-        Accel(0, -1, 0);
-    }
+    NumberLevel() { opening.frames = 2; }
 };
 
 // Levels 41, 44 and 53 share their keys; each has its own answer and box.
@@ -152,7 +134,7 @@ const PlusMinusLevel kPlusMinusLevels[] = {
 TEST_F(NumberLevel, MinusAtZeroKeepsZeroAndPlusToTheAnswerWinsAtTheBox) {
     for (const PlusMinusLevel& c : kPlusMinusLevels) {
         SCOPED_TRACE(c.number);
-        Open(c.number);
+        OpenShipped(c.number);
         Click("Content/btnReduce");
         EXPECT_EQ(TextOf(c.box), "0");
         Click("Content/btnAdd", c.answer);
@@ -174,7 +156,7 @@ TEST_F(NumberLevel, MinusAtZeroKeepsZeroAndPlusToTheAnswerWinsAtTheBox) {
 TEST_F(NumberLevel, AWrongNumberIsAMissAtTheBoxThatKeepsTheNumberAndClearSetsZero) {
     for (const PlusMinusLevel& c : kPlusMinusLevels) {
         SCOPED_TRACE(c.number);
-        Open(c.number);
+        OpenShipped(c.number);
         Click("Content/btnAdd", c.answer + 1);
         Click("Content/OK");
         Click("Content/OK");
@@ -193,13 +175,13 @@ TEST_F(NumberLevel, AWrongNumberIsAMissAtTheBoxThatKeepsTheNumberAndClearSetsZer
 }
 
 TEST_F(NumberLevel, Level44IsWonByConfirmingTheStarting0AtOnce) {
-    Open(44);
+    OpenShipped(44);
     Click("Content/OK");
     EXPECT_EQ(Reports(), std::vector<std::string>{"correct 0 -164 2"});
 }
 
 TEST_F(NumberLevel, Level53ShowsTheOtherSidesHolesOnlyOnSuccess) {
-    Open(53);
+    OpenShipped(53);
     EXPECT_FALSE(Active("Content/Pants/holeList"));
     Click("Content/btnAdd", 5);
     Click("Content/OK");
@@ -214,7 +196,7 @@ TEST_F(NumberLevel, Level53ShowsTheOtherSidesHolesOnlyOnSuccess) {
 }
 
 TEST_F(NumberLevel, TheCaptionsComeFromTheLanguageTableAndFollowALanguageChange) {
-    Open(41);
+    OpenShipped(41);
     EXPECT_EQ(TextOf("Content/OK/txtTIps"), "Confirm");
     EXPECT_EQ(TextOf("Content/Clear/txtTIps"), "Clear");
     record().curLanguage = Language::CN;
@@ -225,7 +207,7 @@ TEST_F(NumberLevel, TheCaptionsComeFromTheLanguageTableAndFollowALanguageChange)
 }
 
 TEST_F(NumberLevel, PlusPressedThousandsOfTimesCountsOnWithoutALimit) {
-    Open(41);
+    OpenShipped(41);
     Click("Content/btnAdd", 2500);
     EXPECT_EQ(TextOf("Content/Box/Text"), "2500");
     Click("Content/btnReduce", 2499);
@@ -268,7 +250,7 @@ TEST_F(NumberLevel, ABoxWhoseTextIsNoWholeNumberIsLoggedAndStartsAtZero) {
 // --- level 51: digits typed one after the other ----------------------------------------
 
 TEST_F(NumberLevel, Level51EachKeyAppendsTheDigitItShows) {
-    Open(51);
+    OpenShipped(51);
     Element* keys = Find("Content/Keys");
     ASSERT_NE(keys, nullptr);
     ASSERT_EQ(keys->ChildCount(), 10u);
@@ -293,7 +275,7 @@ TEST_F(NumberLevel, Level51ComparesTheTypedTextSo012IsWrongAnd12Wins) {
         {{2, 1}, "wrong 0 -300"},     {{}, "wrong 0 -300"},
     };
     for (const Case& c : cases) {
-        Open(51);
+        OpenShipped(51);
         std::string typed;
         for (int k : c.keys) {
             Click("Content/Keys/btn" + std::to_string(k));
@@ -308,7 +290,7 @@ TEST_F(NumberLevel, Level51ComparesTheTypedTextSo012IsWrongAnd12Wins) {
 }
 
 TEST_F(NumberLevel, Level51KeepsTheDigitsAfterAWrongConfirmAndAppendsTheNextOnes) {
-    Open(51);
+    OpenShipped(51);
     Click("Content/Keys/btn1");
     Click("Content/OK");
     EXPECT_EQ(TextOf("Content/Box/Text"), "1");
@@ -319,7 +301,7 @@ TEST_F(NumberLevel, Level51KeepsTheDigitsAfterAWrongConfirmAndAppendsTheNextOnes
 }
 
 TEST_F(NumberLevel, Level51ShowsALongRunOfDigitsInsideItsBoxAndStillJudgesAllOfIt) {
-    Open(51);
+    OpenShipped(51);
     Click("Content/Keys/btn1", 60);
     Click("Content/Keys/btn2");
     const std::string shown = TextOf("Content/Box/Text");
@@ -356,7 +338,7 @@ int ApplesDown(Element* tree) {
 }
 
 TEST_F(NumberLevel, Level58TakesSevenOnlyOnceThreeShakesHaveDroppedTheApples) {
-    Open(58);
+    OpenShipped(58);
     Click("Content/BtnRightArrow", 7);
     Click("Content/BtnOK");
     Shake(2);
@@ -375,7 +357,7 @@ TEST_F(NumberLevel, Level58TakesSevenOnlyOnceThreeShakesHaveDroppedTheApples) {
 }
 
 TEST_F(NumberLevel, Level58CountsFromZeroTo99AndClearSetsZero) {
-    Open(58);
+    OpenShipped(58);
     Click("Content/BtnLeftArrow");
     EXPECT_EQ(TextOf("Content/Number/txtNumber"), "0");
     Click("Content/BtnRightArrow", 105);
@@ -389,7 +371,7 @@ TEST_F(NumberLevel, Level58CountsFromZeroTo99AndClearSetsZero) {
 TEST_F(NumberLevel, Level58CountsNoJumpFromBeforeItsFirstReading) {
     // Opened with the phone upside down: the first reading is where it starts, not a jump.
     engine.input().SetAcceleration({0, 0.9f, 0});
-    Open(58);
+    OpenShipped(58);
     Accel(0, -1, 0, 2);
     Shake(2);
     Frames(10);
@@ -398,7 +380,7 @@ TEST_F(NumberLevel, Level58CountsNoJumpFromBeforeItsFirstReading) {
 
 TEST_F(NumberLevel, Level58SurvivesWildMotionWithoutSolvingAndSkipsReadingsThatAreNoNumbers) {
     LogLines log;
-    Open(58);
+    OpenShipped(58);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     // Readings that are not numbers count nothing, however they alternate with rest.
@@ -420,7 +402,7 @@ TEST_F(NumberLevel, Level58SurvivesWildMotionWithoutSolvingAndSkipsReadingsThatA
 }
 
 TEST_F(NumberLevel, Level58OnTheDesktopDropsTheApplesWithTheShakeKeyButNotWithTheArrows) {
-    Open(58);
+    OpenShipped(58);
     sdl::StandIns standIns;
     standIns.SetTilt(sdl::StandIns::Tilt::Left, true);
     DesktopFrames(standIns, 30);
@@ -435,7 +417,7 @@ TEST_F(NumberLevel, Level58OnTheDesktopDropsTheApplesWithTheShakeKeyButNotWithTh
 // --- level 60: the fish bucket ------------------------------------------------------------
 
 TEST_F(NumberLevel, Level60TakesFourOnlyOnceTheBucketWasTurnedOverEvenIfTurnedBack) {
-    Open(60);
+    OpenShipped(60);
     Click("btnAdd", 4);
     Click("btnOK");
     EXPECT_EQ(Reports(), std::vector<std::string>{"wrong 0 -194"});
@@ -451,7 +433,7 @@ TEST_F(NumberLevel, Level60TakesFourOnlyOnceTheBucketWasTurnedOverEvenIfTurnedBa
 }
 
 TEST_F(NumberLevel, Level60OnTheDesktopStandsThroughTiltsAndTipsWithTheShakeKey) {
-    Open(60);
+    OpenShipped(60);
     sdl::StandIns standIns;
     for (auto key : {sdl::StandIns::Tilt::Left, sdl::StandIns::Tilt::Right, sdl::StandIns::Tilt::Up,
                      sdl::StandIns::Tilt::Down}) {
@@ -466,7 +448,7 @@ TEST_F(NumberLevel, Level60OnTheDesktopStandsThroughTiltsAndTipsWithTheShakeKey)
 }
 
 TEST_F(NumberLevel, Level60CountsFromZeroTo100AndClearSetsZero) {
-    Open(60);
+    OpenShipped(60);
     Click("btnReduce");
     EXPECT_EQ(TextOf("Box/txtNum"), "0");
     Click("btnAdd", 104);
@@ -479,7 +461,7 @@ TEST_F(NumberLevel, Level60CountsFromZeroTo100AndClearSetsZero) {
 
 TEST_F(NumberLevel, Level60SkipsReadingsThatAreNoNumbersAndSolvesNothingByMotionAlone) {
     LogLines log;
-    Open(60);
+    OpenShipped(60);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     Accel(nan, nan, nan, 20);
     EXPECT_FALSE(Active("imgBucketInverted"));

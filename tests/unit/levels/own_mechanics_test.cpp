@@ -44,16 +44,6 @@ protected:
             ] } })");
     }
 
-    /// Opens the level's shipped layout as position 1.
-    void OpenShipped(int number) {
-        Stored(1, {static_cast<double>(number)});
-        Launch();
-        ui->OpenLevel(1);
-        Frames(1);
-        level = dynamic_cast<Level*>(ui->GetUI("UILevel" + std::to_string(number)));
-        ASSERT_NE(level, nullptr) << "UILevel" << number << " did not open";
-    }
-
     /// The shipped layout as JSON, for a test that changes it before opening it.
     static Json::Value ShippedLayout(int number) {
         std::string text, error;
@@ -64,38 +54,6 @@ protected:
         EXPECT_TRUE(Layouts::Parse(text, &doc, &error)) << error;
         return doc;
     }
-
-    Vec2 At(const std::string& path) const {
-        Element* e = Find(path);
-        EXPECT_NE(e, nullptr) << path;
-        if (!e) {
-            return {};
-        }
-        const Vec3 p = e->Position();
-        return {p.x, p.y};
-    }
-    void Tap(Vec2 at, int finger = 0) {
-        Down(at, finger);
-        Up(at, finger);
-    }
-    void Click(const std::string& path) { Tap(At(path)); }
-
-    std::string SpriteOf(const std::string& path) const {
-        Element* e = Find(path);
-        Image* image = e ? e->GetComponent<Image>() : nullptr;
-        return image ? image->sprite.ToString() : "no picture at " + path;
-    }
-    std::string TextOf(const std::string& path) const {
-        Element* e = Find(path);
-        Text* text = e ? e->GetComponent<Text>() : nullptr;
-        return text ? text->text : "no text at " + path;
-    }
-    bool Shown(const std::string& path) const {
-        Element* e = Find(path);
-        return e && e->ActiveInHierarchy();
-    }
-    size_t Wrongs() const { return TracedKind("wrong").size(); }
-    size_t Corrects() const { return TracedKind("correct").size(); }
 };
 
 // --- level 7 -------------------------------------------------------------------------

@@ -20,24 +20,10 @@ constexpr const char* kStart = "Content/Start";
 
 class Race : public LevelTest {
 protected:
-    Vec2 At(const std::string& path) const {
-        const Element* e = Find(path);
-        EXPECT_NE(e, nullptr) << path;
-        return e ? Vec2{e->Position().x, e->Position().y} : Vec2{};
-    }
     float LocalX(const std::string& path) const {
         const Element* e = Find(path);
         EXPECT_NE(e, nullptr) << path;
         return e ? e->LocalPosition().x : NAN;
-    }
-    std::string SpriteOf(const std::string& path) const {
-        const Element* e = Find(path);
-        const Image* image = e ? e->GetComponent<Image>() : nullptr;
-        return image ? image->sprite.ToString() : "no picture at " + path;
-    }
-    void Tap(Vec2 at) {
-        Down(at);
-        Up(at);
     }
     /// Taps the start control; the race's first frame is the tap's last.
     void StartRace() {

@@ -109,10 +109,6 @@ protected:
         screen = static_cast<UILevel902*>(level);
         piece = screen->piece.get();
     }
-    Vec2 At(const char* path) const {
-        const Vec3 p = Find(path)->Position();
-        return {p.x, p.y};
-    }
     UILevel902* screen = nullptr;
     TestPiece* piece = nullptr;
 };
@@ -438,13 +434,6 @@ constexpr const char* kCountLevel = R"({ "name": "UILevel903", "size": [1080, 19
 class BoundedCount : public LevelTest {
 protected:
     BoundedCount() { RegisterLevelType<UILevel903>("UILevel903"); }
-    void Press(const char* path, int times = 1) {
-        const Vec3 at = Find(path)->Position();
-        for (int i = 0; i < times; ++i) {
-            Down({at.x, at.y});
-            Up({at.x, at.y});
-        }
-    }
     std::string Shown() const { return Find("Num/txt")->GetComponent<Text>()->GetText(); }
 };
 
@@ -452,20 +441,20 @@ TEST_F(BoundedCount, PlusStopsAtTheLargestMinusAtZeroAndTheAnswerWinsAtOkOnlyWhe
     OpenLevel(903, kCountLevel);
     ASSERT_NE(level, nullptr);
     auto* count = static_cast<UILevel903*>(level);
-    Press("sub");
+    Click("sub");
     EXPECT_EQ(Shown(), "0");
-    Press("add", 5);
+    Click("add", 5);
     EXPECT_EQ(Shown(), "3") << "the largest value holds";
-    Press("sub");
-    Press("add");
+    Click("sub");
+    Click("add");
     EXPECT_EQ(Shown(), "3");
     count->armed = false;
-    Press("ok");
+    Click("ok");
     EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{"wrong 0 -500"});
     count->armed = true;
-    Press("ok");
+    Click("ok");
     EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 -500 2"});
-    Press("sub");
+    Click("sub");
     EXPECT_EQ(Shown(), "3") << "a key does nothing once the level is won";
 }
 

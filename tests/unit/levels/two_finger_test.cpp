@@ -20,28 +20,15 @@ namespace {
 
 class TwoFingerLevel : public LevelTest {
 protected:
+    TwoFingerLevel() { opening = {.frames = 2, .freshTrace = true}; }
     /// Opens the level from its shipped layout, or from a copy with `from` replaced by
     /// `to` (position 2 is a plain screen).
     void Open(double number, const std::string& from = "", const std::string& to = "") {
-        if (!from.empty()) {
-            ChangeShippedLayout("Prefabs/Level/UILevel" + Tool::PlainNumber(number), from, to);
+        if (from.empty()) {
+            OpenShipped(number, {1});
+        } else {
+            OpenChanged(number, from, to, "", {1});
         }
-        OpenShippedLevel(number);
-    }
-    void Reopen() { ReopenLevel(); }
-    Vec2 At(const std::string& path) const {
-        Element* e = Find(path);
-        EXPECT_NE(e, nullptr) << path;
-        return e ? Vec2{e->Position().x, e->Position().y} : Vec2{};
-    }
-    void Click(const std::string& path) {
-        const Vec2 at = At(path);
-        Down(at);
-        Up(at);
-    }
-    bool Shown(const std::string& path) const {
-        Element* e = Find(path);
-        return e && e->ActiveInHierarchy();
     }
     /// Two fingers: each step moves both, by the same amount towards or away from `mid`.
     void Pinch(Vec2 mid, float fromHalf, float toHalf, int steps = 5, Vec2 axis = {0, 1}) {
@@ -56,8 +43,6 @@ protected:
         Pointer(PointerAction::Up, mid + axis * toHalf, 1);
     }
     Vec2 Screen(Vec2 world) { return engine.input().mapping().WorldToScreen(world); }
-    size_t Wrongs() const { return TracedKind("wrong").size(); }
-    size_t Corrects() const { return TracedKind("correct").size(); }
     size_t Events(const std::string& event) const {
         size_t n = 0;
         for (const std::string& e : sdk->events) n += e == event ? 1 : 0;
@@ -78,15 +63,12 @@ protected:
         Pointer(PointerAction::Move, from + Vec2{0, 15}, finger);
         Pointer(PointerAction::Move, to, finger);
     }
-    float Alpha(const std::string& path) const {
-        return Find(path)->GetComponent<Image>()->GetAlpha();
-    }
 };
 
 TEST_F(Level93, OneFigureDraggedOntoTheOtherIsNoArrestAndGoesHomeWithAWrongMove) {
     for (const char* figure : {"Thief", "Police"}) {
         SCOPED_TRACE(figure);
-        Reopen();
+        ReopenLevel();
         const std::string other = std::string(figure) == "Thief" ? "Police" : "Thief";
         const Vec2 home = At(figure);
         Hold(figure, 0, At(other) + Vec2{-30, 0});
@@ -108,7 +90,7 @@ TEST_F(Level93, BothHeldLessThan250ApartMakeTheArrestAndAtExactly250DoNot) {
     };
     for (const Case c : {Case{250, false}, Case{240, true}}) {
         SCOPED_TRACE(c.apart);
-        Reopen();
+        ReopenLevel();
         Hold("Thief", 0, {-100, -190});
         Hold("Police", 1, {-100 + c.apart, -190});
         Frames(2);
@@ -120,8 +102,8 @@ TEST_F(Level93, BothHeldLessThan250ApartMakeTheArrestAndAtExactly250DoNot) {
         if (c.arrest) {
             EXPECT_EQ(TracedKind("correct"), std::vector<std::string>{"correct 0 0 2"});
             EXPECT_EQ(At("Thief"), Vec2(-100, -190)) << "released after the arrest, it moved";
-            EXPECT_EQ(Alpha("Thief"), 0);
-            EXPECT_EQ(Alpha("end"), 1);
+            EXPECT_EQ(AlphaOf("Thief"), 0);
+            EXPECT_EQ(AlphaOf("end"), 1);
             EXPECT_EQ(Wrongs(), 0u);
         } else {
             EXPECT_EQ(Wrongs(), 2u);
@@ -149,7 +131,7 @@ TEST_F(Level93, ASecondOpeningInTheSameRunStartsFromNothing) {
     ASSERT_EQ(Corrects(), 1u);
     Pointer(PointerAction::Up, {-100, -190}, 0);
     Pointer(PointerAction::Up, {40, -190}, 1);
-    Reopen();
+    ReopenLevel();
     EXPECT_FALSE(Level93Flags::isCanPassLevel || Level93Flags::thiefBool ||
                  Level93Flags::policeBool);
     // One figure onto the other while a second finger rests on the street passes nothing.
@@ -329,7 +311,7 @@ TEST_F(Level101, RepeatedPinchesConfirmationsAndReplaysAskForTheReviewOnce) {
     Frames(30);
     Click("imgNewsPaperBig/btnOk");
     EXPECT_EQ(Corrects(), 1u);
-    Reopen();  // played again in the same run, five stars again
+    ReopenLevel();  // played again in the same run, five stars again
     OpenThePaper();
     Stars(5);
     Click("imgNewsPaperBig/btnOk");
@@ -410,7 +392,7 @@ TEST_F(Level90, TheJumpClearsATreeNoTallerThan06AndHitsATallerOne) {
     const Case cases[] = {{0, false}, {100, false}, {190, false}, {210, true}, {400, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.squeeze);
-        Reopen();
+        ReopenLevel();
         if (c.squeeze > 0) {
             Squeeze(c.squeeze);
         }

@@ -17,64 +17,9 @@
 namespace tw::test {
 namespace {
 
-Vec2 Flat(Vec3 p) {
-    return {p.x, p.y};
-}
-
-/// Positions that went through the pointer's screen mapping agree to a hundredth.
-testing::AssertionResult Near(Vec2 a, Vec2 b) {
-    if (std::fabs(a.x - b.x) <= 0.01f && std::fabs(a.y - b.y) <= 0.01f) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure()
-           << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
-}
-
-/// The trace line of a marker at `at` ("correct" ones carry the delay 2).
-std::string Marker(const std::string& kind, Vec2 at) {
-    return kind + " " + Trace::Num(at.x) + " " + Trace::Num(at.y) + (kind == "correct" ? " 2" : "");
-}
-
 class UncoverLevel : public LevelTest {
 protected:
-    /// Opens the shipped layout of level `number` as position 1.
-    void OpenShipped(double number) {
-        const std::string name = "UILevel" + std::to_string(static_cast<int>(number));
-        Stored(1, {number});
-        Launch();
-        ui->OpenLevel(1);
-        Frames(1);
-        level = dynamic_cast<Level*>(ui->GetUI(name));
-        ASSERT_NE(level, nullptr) << name << " did not open from its layout";
-        trace.clear();
-    }
-    Element* Must(const std::string& path) const {
-        Element* e = Find(path);
-        EXPECT_NE(e, nullptr) << path;
-        return e;
-    }
-    Vec2 At(const std::string& path) const {
-        Element* e = Must(path);
-        return e ? Flat(e->Position()) : Vec2{};
-    }
-    void Tap(Vec2 at, int finger = 0) {
-        Down(at, finger);
-        Up(at, finger);
-    }
-    void TapOn(const std::string& path) { Tap(At(path)); }
-    /// Press at `from`, move one finger in `steps` even steps by `by`, keep it down.
-    void Hold(Vec2 from, Vec2 by, int finger = 0, int steps = 6) {
-        Down(from, finger);
-        for (int i = 1; i <= steps; ++i) {
-            Move(from + by * (static_cast<float>(i) / steps), finger);
-        }
-    }
-    size_t Corrects() const { return TracedKind("correct").size(); }
-    size_t Wrongs() const { return TracedKind("wrong").size(); }
-    bool Shown(const std::string& path) const {
-        Element* e = Must(path);
-        return e && e->ActiveSelf();
-    }
+    UncoverLevel() { opening.freshTrace = true; }
 };
 
 // --- level 61 ---------------------------------------------------------------------
@@ -135,17 +80,17 @@ TEST_F(UncoverLevel, Level66TheMoonLetGoAtOrBelowThePointItSetsBehindBringsTheDa
     };
     for (const Case c : {Case{1, false}, Case{0, true}, Case{-0.5f, true}, Case{-400, true}}) {
         OpenShipped(66);
-        EXPECT_FALSE(Shown("Content/ImgSun")) << "no sun at night";
+        EXPECT_FALSE(Active("Content/ImgSun")) << "no sun at night";
         const Vec2 start = At("Content/ImgMoon");
         const Vec2 letGo{start.x + 30, At("Content/targetPoint").y + c.dy};
         DragTo(start, letGo);
         Frames(2);
         const std::string dy = std::to_string(c.dy);
         EXPECT_EQ(Corrects(), c.day ? 1u : 0u) << dy;
-        EXPECT_EQ(Shown("Content/ImgSun"), c.day) << dy;
-        EXPECT_EQ(Shown("Content/ImgMoon"), !c.day) << dy;
-        EXPECT_EQ(Shown("Content/BG"), !c.day) << dy;
-        EXPECT_EQ(Shown("Content/ImgBuild/ImgBuildMask"), !c.day) << dy;
+        EXPECT_EQ(Active("Content/ImgSun"), c.day) << dy;
+        EXPECT_EQ(Active("Content/ImgMoon"), !c.day) << dy;
+        EXPECT_EQ(Active("Content/BG"), !c.day) << dy;
+        EXPECT_EQ(Active("Content/ImgBuild/ImgBuildMask"), !c.day) << dy;
         const SpriteRef vampire = Must("Content/ImgPeople")->GetComponent<Image>()->sprite;
         EXPECT_EQ(vampire, level->LevelSprite(c.day ? "vampire2" : "vampire1")) << dy;
         if (c.day) {
@@ -178,20 +123,21 @@ TEST_F(UncoverLevel, Level66EveryDecoyLetGoGoesBackWithAWrongMoveAndSoDoesTheBac
         EXPECT_TRUE(Traced(Marker("wrong", at)));
     }
     EXPECT_EQ(Corrects(), 0u);
-    EXPECT_TRUE(Shown("Content/BG"));
+    EXPECT_TRUE(Active("Content/BG"));
 }
 
 TEST_F(UncoverLevel, Level66OnlyTheFingerHoldingTheMoonMovesOrLetsGoOfIt) {
     OpenShipped(66);
     const Vec2 start = At("Content/ImgMoon");
     const Vec2 setting = At("Content/targetPoint") - Vec2{0, 50};
-    Hold(start, {0, -200}, 0);
+    Hold(start, start + Vec2{0, -200}, 0);
     Down(start + Vec2{0, -200}, 1);  // a second finger on the held moon
     Move(setting, 1);
     Up(setting, 1);
     EXPECT_TRUE(Near(At("Content/ImgMoon"), start + Vec2{0, -200}));
     EXPECT_EQ(Corrects() + Wrongs(), 0u) << "the second finger let go of nothing";
-    Hold(At("Content/ImgObj2"), {0, 100}, 2);  // a third finger takes the cross
+    Hold(At("Content/ImgObj2"), At("Content/ImgObj2") + Vec2{0, 100},
+         2);  // a third finger takes the cross
     Move({start.x, setting.y}, 0);
     Up({start.x, setting.y}, 0);
     EXPECT_EQ(Corrects(), 1u);
@@ -256,7 +202,7 @@ TEST_F(Level75, EveryTapOnTheDisguisedBullIsAWrongMoveAndTheCowsAreOnlyCows) {
     Tap(At("empty/Bull"));
     EXPECT_EQ(Wrongs(), 2u);
     for (const char* cow : {"empty/imgCow1", "empty/imgCow2", "empty/imgCow3"}) {
-        TapOn(cow);
+        Click(cow);
     }
     EXPECT_EQ(Wrongs(), 2u);
     EXPECT_EQ(Corrects(), 0u);
@@ -290,14 +236,14 @@ TEST_F(Level83, TheYoungestWinsWhereItIsAndEveryOtherTapIsAWrongMoveThere) {
     for (int i = 0; i < 6; ++i) others.push_back(Chick(i));
     for (const std::string& other : others) {
         OpenShipped(83);
-        TapOn(other);
+        Click(other);
         EXPECT_EQ(TracedKind("wrong"), std::vector<std::string>{Marker("wrong", At(other))})
             << other;
         EXPECT_EQ(Corrects(), 0u) << other;
     }
     OpenShipped(83);
     Uncover();
-    TapOn("GameObject/pass");
+    Click("GameObject/pass");
     EXPECT_EQ(TracedKind("correct"),
               std::vector<std::string>{Marker("correct", At("GameObject/pass"))});
     EXPECT_EQ(Wrongs(), 0u);
@@ -323,14 +269,14 @@ TEST_F(Level83, ADragNeverCountsAsATapAPressThatHardlyMovesDoes) {
         Uncover();
         trace.clear();
         const Vec2 at = At(c.path);
-        Hold(at, {c.by, 0});
+        Hold(at, at + Vec2{c.by, 0});
         Move(at);
         Up(at);
         const std::string what = c.path + " by " + std::to_string(c.by);
         EXPECT_EQ(Corrects() + Wrongs(), c.tap ? 1u : 0u) << what;
         EXPECT_TRUE(Near(At(c.path), at)) << what;
         if (!c.tap) {
-            TapOn(c.path);  // a tap after the drag counts again
+            Click(c.path);  // a tap after the drag counts again
             EXPECT_EQ(Corrects() + Wrongs(), 1u) << what;
         }
     }
@@ -339,10 +285,10 @@ TEST_F(Level83, ADragNeverCountsAsATapAPressThatHardlyMovesDoes) {
 TEST_F(Level83, NoTapCountsWhileAnyChickIsDraggedWhateverTheOtherFingersDo) {
     OpenShipped(83);
     const Vec2 pass = At("GameObject/pass");
-    Hold(At(Chick(3)), {180, 220}, 0);  // the lower-left chick held aside
-    Tap(pass, 1);                       // the youngest, uncovered, tapped by another finger
+    Hold(At(Chick(3)), At(Chick(3)) + Vec2{180, 220}, 0);  // the lower-left chick held aside
+    Tap(pass, 1);  // the youngest, uncovered, tapped by another finger
     Tap(At("GameObject/unpass"), 2);
-    Hold(At(Chick(0)), {0, -60}, 2);  // a third finger drags another chick
+    Hold(At(Chick(0)), At(Chick(0)) + Vec2{0, -60}, 2);  // a third finger drags another chick
     Up(At(Chick(0)), 2);
     EXPECT_EQ(Corrects() + Wrongs(), 0u);
     Up(pass + Vec2{180, 220}, 0);
@@ -359,7 +305,7 @@ TEST_F(Level83, ADraggedChickComesToTheFrontAndOneLetGoUnderTheHudComesBack) {
     Uncover();
     DragTo(At("GameObject/pass"), {500, 900});
     EXPECT_TRUE(Near(At("GameObject/pass"), {Level::kReachX - 60, Level::kReachTop - 60}));
-    TapOn("GameObject/pass");
+    Click("GameObject/pass");
     EXPECT_EQ(Corrects(), 1u) << "the youngest can still be tapped";
 }
 
@@ -382,22 +328,22 @@ TEST_F(Level94, TheManCannotBeTappedBeforeTheCurtainHasFadedAndTheFadeIgnoresTap
     Tap(Shoes());
     EXPECT_EQ(Corrects(), 0u) << "the shoes under the curtain";
 
-    TapOn("Image/btnCurtain");  // the fade starts with this tap's release
+    Click("Image/btnCurtain");  // the fade starts with this tap's release
     Seconds(0.5f);
-    EXPECT_TRUE(Shown("Image/btnCurtain"));
+    EXPECT_TRUE(Active("Image/btnCurtain"));
     EXPECT_GT(CurtainAlpha(), 0.0f);
     EXPECT_LT(CurtainAlpha(), 1.0f);
-    TapOn("Image/btnAdulterer");
-    TapOn("Image/btnCurtain");  // ignored: the fade is not started again
+    Click("Image/btnAdulterer");
+    Click("Image/btnCurtain");  // ignored: the fade is not started again
     EXPECT_EQ(Corrects(), 0u);
     Frames(24);  // just under a second after the first tap
-    EXPECT_TRUE(Shown("Image/btnCurtain"));
+    EXPECT_TRUE(Active("Image/btnCurtain"));
     Frames(2);
-    EXPECT_FALSE(Shown("Image/btnCurtain")) << "gone a second after the first tap";
+    EXPECT_FALSE(Active("Image/btnCurtain")) << "gone a second after the first tap";
     EXPECT_TRUE(Man()->IsInteractable());
     EXPECT_EQ(Corrects() + Wrongs(), 0u);
 
-    TapOn("Image/btnAdulterer");
+    Click("Image/btnAdulterer");
     EXPECT_EQ(TracedKind("correct"),
               std::vector<std::string>{Marker("correct", At("Image/btnAdulterer") - Vec2{0, 100})});
 }
@@ -412,7 +358,7 @@ TEST_F(Level94, FingersOnTheCurtainAndTheManAtOnceOpenItOnceAndSolveNothing) {
     Up(Shoes(), 1);
     Up(curtain + Vec2{100, 200}, 2);
     Seconds(1.1f);
-    EXPECT_FALSE(Shown("Image/btnCurtain"));
+    EXPECT_FALSE(Active("Image/btnCurtain"));
     EXPECT_EQ(Corrects() + Wrongs(), 0u);
     Down(At("Image/btnAdulterer"), 0);
     Down(At("Image/btnAdulterer") + Vec2{0, 100}, 1);

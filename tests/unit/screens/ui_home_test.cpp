@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/DataPath.h"
+#include "data/LevelOrder.h"
 #include "data/Tool.h"
 #include "engine/Platform.h"
 #include "engine/Text.h"
@@ -64,11 +65,14 @@ TEST_F(TitleLogin, AccountLoginWhenThePreferenceSaysSo) {
 
 class TitleStart : public ScreensTest {
 protected:
-    /// Stores a record with this unlock (as a damaged or an older file may hold it).
-    void StoredWith(double unlocked, int entries = 61) {
+    /// Stores a record with this unlock (as a damaged or an older file may hold it) and the
+    /// 61 positions of an organic player's built-in male order.
+    void StoredWith(double unlocked) {
+        LevelOrderMap order;
+        LevelOrder::AddBuiltIn(order, 1, true);
         std::vector<double> levels;
-        for (int i = 1; i <= entries; ++i) {
-            levels.push_back(i);
+        for (const auto& [position, level] : order) {
+            levels.push_back(level);
         }
         Stored(1, levels, false, unlocked);
     }
@@ -94,6 +98,44 @@ TEST_F(TitleStart, StartLandsOnAPlayablePositionWhateverTheStoredUnlock) {
         EXPECT_TRUE(ui->GetUIActive(std::string(UIName::UIMain))) << what;
         EXPECT_EQ(ui->curLevel, c.opened) << what;
         EXPECT_EQ(ui->GetUIActive(std::string(UIName::UIStageList)), c.opened == 0) << what;
+        Quit();
+    }
+}
+
+// Progress on a position there is nothing to play at (its level has no screen: 18 and 19
+// have none) is passed over as the unlock would have passed over it; with nothing to play
+// after it, every position is unlocked; with nothing to play at all, start opens nothing.
+TEST_F(TitleStart, StartPassesOverProgressOnALevelWithoutAScreen) {
+    struct Case {
+        std::vector<double> levels;
+        double stored;
+        double opened;    // 0: no level
+        double unlocked;  // afterwards
+    };
+    const Case cases[] = {
+        {{1, 6, 18, 5}, 3, 4, 4},
+        {{1, 6, 18, 19, 5}, 3, 5, 5},
+        {{1, 6, 18}, 3, 0, 3},  // the last playable one is unlocked: level selection
+        {{18, 19}, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.levels));
+        Stored(1, c.levels, false, c.stored);
+        Launch();
+        ui->OpenUI(std::string(UIName::UIHome), true);
+        Frames(1);
+        auto* home = Screen<UIHome>(UIName::UIHome);
+        ASSERT_NE(home, nullptr);
+        home->StartGame();
+        Frames(1);
+        EXPECT_EQ(ui->curLevel, c.opened);
+        EXPECT_EQ(record().UnlockHightestLevel.Get(), c.unlocked);
+        if (c.opened == 0) {
+            const bool someLevel = c.levels.front() != 18;
+            EXPECT_EQ(ui->GetUIActive(std::string(UIName::UIStageList)), someLevel);
+            EXPECT_EQ(ui->GetUIActive(std::string(UIName::UIHome)), !someLevel)
+                << "with nothing to play the title stays";
+        }
         Quit();
     }
 }

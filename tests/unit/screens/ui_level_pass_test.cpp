@@ -24,23 +24,49 @@ protected:
     }
 };
 
-TEST_F(LevelPass, AnOrderWithAGapGoesOnToTheNextPositionPresent) {
-    Stored(1, {1, 2, 3, 6}, false, 3);
-    Launch();
-    // An order from the server may skip a position number.
-    order() = {{1, 1}, {2, 2}, {3, 3}, {5, 6}};
-    ui->OpenLevel(3);
-    Frames(1);
-    ui->GetImgCorrect({0, -300, 0}, 2);
-    EXPECT_EQ(record().UnlockHightestLevel.Get(), 5) << "the unlock skips the missing 4";
-    Seconds(2.1f);
-    auto* pass = dynamic_cast<UILevelPass*>(ui->GetUI(std::string(UIName::UILevelPass)));
-    ASSERT_NE(pass, nullptr);
-    trace.clear();
-    pass->CloseSelf();
-    Frames(1);
-    EXPECT_EQ(ui->curLevel, 5);
-    EXPECT_TRUE(Traced("level 5 6"));
+// An order from the server may skip a position number, or name a level without a screen
+// in this build (18 has none): the unlock and the next button pass over either, and with
+// nothing to play after it the title opens as after the last position.
+TEST_F(LevelPass, NextPassesOverAGapAndALevelWithoutAScreen) {
+    struct Case {
+        const char* what;
+        LevelOrderMap order;
+        double next;  // 0: the title
+    };
+    const Case cases[] = {
+        {"a gap", {{1, 1}, {2, 2}, {3, 3}, {5, 6}}, 5},
+        {"a level without a screen", {{1, 1}, {2, 2}, {3, 3}, {4, 18}, {5, 6}}, 5},
+        {"the last position without a screen", {{1, 1}, {2, 2}, {3, 3}, {4, 18}}, 0},
+    };
+    PlainScreen("Prefabs/UI/UIHome", "UIHome");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stored(1, {1, 2, 3, 6}, false, 3);
+        Launch();
+        order() = c.order;
+        ui->OpenUI("UIMain", false);
+        ui->OpenLevel(3);
+        Frames(1);
+        ui->GetImgCorrect({0, -300, 0}, 2);
+        EXPECT_EQ(record().UnlockHightestLevel.Get(), c.next == 0 ? 3 : c.next)
+            << "the unlock passes over position 4";
+        Seconds(2.1f);
+        auto* pass = dynamic_cast<UILevelPass*>(ui->GetUI(std::string(UIName::UILevelPass)));
+        ASSERT_NE(pass, nullptr);
+        trace.clear();
+        pass->CloseSelf();
+        Frames(1);
+        if (c.next == 0) {
+            EXPECT_TRUE(TracedKind("level").empty());
+            EXPECT_TRUE(ui->GetUIActive("UIHome"));
+            EXPECT_FALSE(ui->GetUIActive("UIMain"));
+            EXPECT_FALSE(ui->GetUIIsOpened("UILevel3"));
+        } else {
+            EXPECT_EQ(ui->curLevel, c.next);
+            EXPECT_TRUE(Traced("level 5 6"));
+        }
+        Quit();
+    }
 }
 
 class LevelPassed : public ScreensTest {
@@ -51,17 +77,22 @@ protected:
         Seconds(2.1f);
         return Screen<UILevelPass>(UIName::UILevelPass);
     }
+    /// A record at position 12 of an order of the levels 1 to 20 (a position that always
+    /// tries an interstitial).
+    void StoredAtTwelve() {
+        std::vector<double> levels(20);
+        for (size_t i = 0; i < levels.size(); ++i) {
+            levels[i] = static_cast<double>(i + 1);
+        }
+        Stored(1, levels, false, 12);
+    }
     int Events(const std::string& event) const {
         return static_cast<int>(std::count(holding->events.begin(), holding->events.end(), event));
     }
 };
 
 TEST_F(LevelPassed, LeavingTwiceInOneFrameMovesOnOnce) {
-    std::vector<double> levels(20);
-    for (size_t i = 0; i < levels.size(); ++i) {
-        levels[i] = static_cast<double>(i + 1);
-    }
-    Stored(1, levels, false, 12);
+    StoredAtTwelve();
     Launch();
     Start();
     UILevelPass* pass = Pass();
@@ -148,11 +179,7 @@ TEST_F(LevelPassed, TheCountdownWaitsWhileAnotherScreenIsOverIt) {
     for (const char* over : {"UIVip", "UIRate", "UIShop"}) {
         SCOPED_TRACE(over);
         PlainScreen(std::string("Prefabs/UI/") + over, over);
-        std::vector<double> levels(20);
-        for (size_t i = 0; i < levels.size(); ++i) {
-            levels[i] = static_cast<double>(i + 1);
-        }
-        Stored(1, levels, false, 12);
+        StoredAtTwelve();
         Launch();
         Start();
         ASSERT_EQ(ui->curLevel, 12);

@@ -150,6 +150,24 @@ TEST_F(Hud, ARewardForAPositionNoLongerOpenShowsNoHintAndSkipsNothing) {
     EXPECT_EQ(std::count(holding->events.begin(), holding->events.end(), "Skip-level02 M-0"), 0);
 }
 
+// A skip passes over a position whose level has no screen in this build (18, 19 have
+// none), as over a gap; before the last playable position it is off.
+TEST_F(Hud, ASkipPassesOverALevelWithoutAScreen) {
+    Stored(1, {1, 18, 6, 19});
+    Launch();
+    Start();
+    Click(UIName::UIMain, "BG/Bottom/btnSkip");  // no brain power: the advertisement
+    holding->Reward();
+    Frames(2);
+    EXPECT_EQ(ui->curLevel, 3);
+    EXPECT_EQ(record().UnlockHightestLevel.Get(), 3);
+    auto* skip = ui->GetUI(std::string(UIName::UIMain))
+                     ->element()
+                     ->FindComponent<Button>("BG/Bottom/btnSkip");
+    ASSERT_NE(skip, nullptr);
+    EXPECT_FALSE(skip->IsInteractable()) << "nothing to play after position 3";
+}
+
 TEST_F(Hud, ADoubleTapOnTheAdvertisedHintAsksForOneAdvertisement) {
     Stored(1, {1, 2, 3});
     Launch();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/LevelTables.h"
 #include "engine/Text.h"
 #include "screens/UIStageList.h"
 #include "unit/screens/screens_fixture.h"
@@ -18,10 +19,13 @@ protected:
         Frames(1);
         return Screen<UIStageList>(UIName::UIStageList);
     }
+    /// The first `count` levels of the built-in male order.
     static std::vector<double> Levels(int count) {
         std::vector<double> levels;
-        for (int i = 1; i <= count; ++i) {
-            levels.push_back(i);
+        for (const auto& [position, row] : LevelConfig::list()) {
+            if (static_cast<int>(levels.size()) < count) {
+                levels.push_back(row.LevelMale);
+            }
         }
         return levels;
     }
@@ -92,21 +96,33 @@ TEST_F(StageList, OpensOnThePageOfTheHighestUnlockedPosition) {
     }
 }
 
+// A position missing from the order and one whose level has no screen (18 has none) are
+// both left out of the pages.
 TEST_F(StageList, AGapInTheOrderMovesLaterPositionsOntoEarlierPages) {
-    Stored(1, Levels(61), true);
-    Launch();
-    order().erase(4);  // pages: 1-3,5-7 | 8-13 | ...
-    struct Case {
-        double unlocked;
-        int page;
-    };
-    const Case cases[] = {{3, 0}, {4, 0}, {7, 0}, {8, 1}, {13, 1}, {14, 2}, {61, 9}};
-    for (const Case& c : cases) {
-        record().UnlockHightestLevel = c.unlocked;
-        UIStageList* list = Open();
-        ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->curIndex, c.page) << c.unlocked;
-        ui->CloseUI(std::string(UIName::UIStageList), false);
+    for (const bool noScreen : {false, true}) {
+        SCOPED_TRACE(noScreen ? "level without a screen" : "position missing");
+        Stored(1, Levels(61), true);
+        Launch();
+        if (noScreen) {
+            order()[4] = 18;
+        } else {
+            order().erase(4);
+        }
+        // pages: 1-3,5-7 | 8-13 | ...
+        struct Case {
+            double unlocked;
+            int page;
+        };
+        const Case cases[] = {{3, 0}, {4, 0}, {7, 0}, {8, 1}, {13, 1}, {14, 2}, {61, 9}};
+        for (const Case& c : cases) {
+            record().UnlockHightestLevel = c.unlocked;
+            UIStageList* list = Open();
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->curIndex, c.page) << c.unlocked;
+            EXPECT_EQ(list->classLevelConfigs[0][3].first, 5) << "position 4 is shown";
+            ui->CloseUI(std::string(UIName::UIStageList), false);
+        }
+        Quit();
     }
 }
 
@@ -117,7 +133,7 @@ TEST_F(StageList, ThePagesAreCutOncePerScreen) {
     ASSERT_EQ(list->classLevelConfigs.size(), 11u);
     ui->CloseUI(std::string(UIName::UIStageList), false);
     for (int p = 62; p <= 70; ++p) {
-        order()[p] = p;  // a longer order arrives
+        order()[p] = 1;  // a longer order arrives
     }
     EXPECT_EQ(Open()->classLevelConfigs.size(), 11u) << "the same screen keeps its pages";
     ui->DestroyUI(std::string(UIName::UIStageList));

@@ -15,6 +15,7 @@
 
 #include "data/DataManager.h"
 #include "data/DataPath.h"
+#include "data/Tool.h"
 #include "engine/Files.h"
 #include "engine/Layout.h"
 #include "net/HttpTransport.h"
@@ -97,7 +98,6 @@ protected:
         PlainScreen("Prefabs/UI/UIGender", "UIGender");
         PlainScreen("Prefabs/UI/UIMain", "UIMain");
         PlainScreen("Prefabs/UI/UILevelPass", "UILevelPass");
-        PlainScreen("Prefabs/Level/UILevelPlaceholder", "UILevelPlaceholder");
         PlainScreen("Prefabs/Level/UILevel1", "UILevel1");
     }
     ~GameTest() override {
@@ -152,9 +152,21 @@ protected:
         ASSERT_EQ(transport.InFlight(), 0u) << "server requests still running";
     }
 
-    /// Writes a record of this gender and a level order of these level numbers.
+    /// Writes a record of this gender and a level order of these level numbers. A test of
+    /// the spine or the screens needs some level, not its rules: a level of the order that
+    /// has a screen in the game plays as a plain test screen (unless the test wrote its own
+    /// layout, or plays the shipped levels: `plainLevels` false); one without a screen in
+    /// the game stays without, and is skipped like a gap.
     void Stored(int gender, const std::vector<double>& levels, bool organic = false,
                 double unlocked = 1) {
+        for (double level : levels) {
+            const std::string name = "UILevel" + Tool::PlainNumber(level);
+            const std::string path = "Prefabs/Level/" + name;
+            if (plainLevels && !std::filesystem::exists(root_ / "assets" / (path + ".json")) &&
+                Files::AssetExists(path + ".json")) {
+                PlainScreen(path, name);
+            }
+        }
         DataPath::SetDataFolder((root_ / "data").string());
         DataManager& data = DataManager::Instance();
         data.AdoptRecord(PlayerData{});
@@ -176,6 +188,8 @@ protected:
     PlayerData& record() { return DataManager::Instance().playerData; }
     LevelOrderMap& order() { return DataManager::Instance().levelConfigs; }
 
+    /// Stored plays the order's levels as plain test screens.
+    bool plainLevels = true;
     std::filesystem::path root_;
     std::vector<std::string> savedRoots_;
     std::shared_ptr<RecordingSdk> sdk;

@@ -16,6 +16,7 @@
 #include "spine/ScreenComponents.h"
 #include "spine/UIBase.h"
 #include "spine/UITips.h"
+#include "support/LogCapture.h"
 
 namespace tw::test {
 namespace {
@@ -150,7 +151,6 @@ TEST_F(Controller, OpeningAPositionReplacesTheLevelScreenAndKeepsTheHudInFront) 
     Element* level = ui->GetUI("UILevel1")->element();
     EXPECT_GT(hud->SiblingIndex(), level->SiblingIndex());
 
-    // Level 6 has no layout of its own: the placeholder stands in under its name.
     ui->OpenLevel(2);
     EXPECT_TRUE(Traced("destroy UILevel1"));
     EXPECT_FALSE(ui->GetUIIsOpened("UILevel1"));
@@ -160,14 +160,57 @@ TEST_F(Controller, OpeningAPositionReplacesTheLevelScreenAndKeepsTheHudInFront) 
     EXPECT_EQ(record().EnterHightestLevel.Get(), 2);
 }
 
-TEST_F(Controller, ABrokenLevelLayoutFallsBackToThePlaceholder) {
-    Layout("Prefabs/Level/UILevel5", R"({ "format": 1, "root": { "name": "UILevel5",
-        "components": [ { "type": "NoSuchComponent" } ] } })");
-    Stored(1, {5});
-    Launch();
-    ui->OpenLevel(1);
-    EXPECT_TRUE(ui->GetUIActive("UILevel5"));
-    EXPECT_TRUE(Traced("level 1 5"));
+// A position whose level cannot be played, because it has no screen in this build (18
+// has none) or because its layout cannot be built, is skipped like a gap: the next
+// playable position opens, progress on the skipped one moves on with it, and after the
+// last the title opens as after the order's last level. Nothing crashes, and a log line
+// names what was skipped and why.
+TEST_F(Controller, APositionThatCannotBePlayedIsSkippedLikeAGap) {
+    const std::string broken = R"({ "format": 1, "root": { "name": "UILevel5",
+        "components": [ { "type": "NoSuchComponent" } ] } })";
+    struct Case {
+        const char* what;
+        std::vector<double> levels;
+        bool brokenFive;
+        double opened;    // the position that opens; 0: the title
+        double unlocked;  // the highest unlocked position afterwards
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"no screen", {18, 6}, false, 2, 2, {"position 1 names level 18", "no screen"}},
+        {"two in a row", {18, 19, 6}, false, 3, 3, {"position 2 names level 19"}},
+        {"a broken layout", {5, 6}, true, 2, 2, {"UILevel5 cannot be built", "NoSuchComponent"}},
+        {"the last position", {18}, false, 0, 1, {"no playable position follows 1"}},
+        {"broken and last", {5}, true, 0, 1, {"no playable position follows 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.brokenFive) {
+            Layout("Prefabs/Level/UILevel5", broken);
+        }
+        PlainScreen("Prefabs/UI/UIHome", "UIHome");
+        Stored(1, c.levels);
+        LogLines log;
+        Launch();
+        ui->OpenUI("UIMain", false);
+        ui->OpenLevel(1);
+        if (c.opened == 0) {
+            EXPECT_TRUE(TracedKind("level").empty());
+            EXPECT_TRUE(ui->GetUIActive("UIHome")) << "no way on from a level that is not there";
+            EXPECT_FALSE(ui->GetUIActive("UIMain"));
+        } else {
+            EXPECT_EQ(ui->curLevel, c.opened);
+            EXPECT_TRUE(Traced("level " + Tool::PlainNumber(c.opened) + " 6"));
+            EXPECT_TRUE(ui->GetUIActive("UILevel6"));
+        }
+        EXPECT_FALSE(ui->GetUIIsOpened("UILevel5"));
+        EXPECT_EQ(record().UnlockHightestLevel.Get(), c.unlocked);
+        EXPECT_FALSE(log.With(c.log).empty()) << "a line names what was skipped and why";
+        Quit();
+        std::filesystem::remove(root_ / "assets" / "Prefabs/Level/UILevel5.json");
+        Layouts::ClearCache();
+        trace.clear();
+    }
 }
 
 TEST_F(Controller, EnteringANewHighestPositionIsReportedOnce) {
