@@ -6,6 +6,7 @@
 //   Level/N      update_us, draw_us   median CPU time of a play frame's update and drawing
 //                worst_play_ms        the worst play frame (budget 8 ms)
 //                worst_transit_ms     the worst transition frame (budget 16 ms)
+//                marker_ms, passed_ms, opening_ms   the worst of each kind of transition
 //                allocs_per_frame     allocations in a resting frame (budget 0)
 //                open_cold_ms, open_warm_ms
 //   Startup      start-up to the first drawn title frame (budget 300 ms)
@@ -35,12 +36,15 @@ void Level(benchmark::State& state, const LevelUnderTest& level) {
     for (auto _ : state) {
         LevelRun run = PlayLevel(level, RunOptions{});
         double worstPlay = 0, worstTransition = 0;
+        double byKind[4] = {0, 0, 0, 0};
         std::vector<double> update, draw;
         for (const FrameSample& f : run.frames) {
             if (f.startup)
                 continue;
             double& worst = f.play ? worstPlay : worstTransition;
             worst = std::max(worst, f.updateMs + f.drawMs);
+            double& kind = byKind[static_cast<int>(f.transition)];
+            kind = std::max(kind, f.updateMs + f.drawMs);
             if (f.play) {
                 update.push_back(f.updateMs * 1000);
                 draw.push_back(f.drawMs * 1000);
@@ -51,6 +55,9 @@ void Level(benchmark::State& state, const LevelUnderTest& level) {
         state.counters["draw_us"] = Median(draw);
         state.counters["worst_play_ms"] = worstPlay;
         state.counters["worst_transit_ms"] = worstTransition;
+        for (Transition kind : {Transition::Marker, Transition::Passed, Transition::Opening})
+            state.counters[std::string(TransitionName(kind)) + "_ms"] =
+                byKind[static_cast<int>(kind)];
         state.counters["allocs_per_frame"] = run.allocationsPerSteadyFrame;
         state.counters["open_cold_ms"] = OpenLevelMs(level.number, true, 5);
         state.counters["open_warm_ms"] = OpenLevelMs(level.number, false, 5);

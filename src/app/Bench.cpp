@@ -20,15 +20,19 @@ struct LevelRow {
     double number = 0;
     double updateUs = 0, drawUs = 0, worstPlayMs = 0, worstTransitionMs = 0;
     double allocations = 0, coldMs = 0, warmMs = 0;
+    /// The worst transition frame of each kind (index: Transition).
+    double worstByKind[4] = {0, 0, 0, 0};
     int quads = 0;
     bool mask = false, solved = false;
     std::string error;
 };
 
 /// Per frame index, the median over the runs of that frame's work; the worst of
-/// those among play frames and among transitions. Runs replay the same frames
-/// (fixed frame time, seeded randomness), so frame i is the same moment in each.
-void WorstFrames(const std::vector<LevelRun>& runs, double* play, double* transition) {
+/// those among play frames and among transitions (also by kind). Runs replay the
+/// same frames (fixed frame time, seeded randomness), so frame i is the same
+/// moment in each.
+void WorstFrames(const std::vector<LevelRun>& runs, double* play, double* transition,
+                 double* byKind) {
     *play = *transition = 0;
     size_t n = SIZE_MAX;
     for (const LevelRun& r : runs) n = std::min(n, r.frames.size());
@@ -40,8 +44,11 @@ void WorstFrames(const std::vector<LevelRun>& runs, double* play, double* transi
         const double m = Median(work);
         if (runs.front().frames[i].startup)
             continue;  // the start-up figure covers the launch
-        double& worst = runs.front().frames[i].play ? *play : *transition;
+        const FrameSample& f = runs.front().frames[i];
+        double& worst = f.play ? *play : *transition;
         worst = std::max(worst, m);
+        double& kind = byKind[static_cast<int>(f.transition)];
+        kind = std::max(kind, m);
     }
 }
 
@@ -69,7 +76,7 @@ LevelRow MeasureLevel(const LevelUnderTest& level, int runs) {
     row.updateUs = Median(update);
     row.drawUs = Median(draw);
     row.allocations = Median(allocations);
-    WorstFrames(played, &row.worstPlayMs, &row.worstTransitionMs);
+    WorstFrames(played, &row.worstPlayMs, &row.worstTransitionMs, row.worstByKind);
     row.coldMs = OpenLevelMs(level.number, true, runs * 3);
     row.warmMs = OpenLevelMs(level.number, false, runs * 3);
     return row;
@@ -134,6 +141,20 @@ int RunBench(const BenchOptions& options) {
         rows.push_back(r);
     }
 
+    // The worst transition frame of each kind, and the level it belongs to.
+    std::printf("\n%-44s", "worst transition frames");
+    for (Transition kind : {Transition::Marker, Transition::Passed, Transition::Opening}) {
+        const LevelRow* worst = nullptr;
+        for (const LevelRow& r : rows) {
+            const int k = static_cast<int>(kind);
+            if (!worst || r.worstByKind[k] > worst->worstByKind[k])
+                worst = &r;
+        }
+        if (worst)
+            std::printf("   %s %.2f ms (level %s)", TransitionName(kind),
+                        worst->worstByKind[static_cast<int>(kind)],
+                        Tool::PlainNumber(worst->number).c_str());
+    }
     std::printf("\n");
     const double startup = StartupMs();
     std::printf("%-44s %9.1f ms   (budget %.0f)\n", "start-up to the first drawn title frame",

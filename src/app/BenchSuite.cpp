@@ -158,6 +158,20 @@ void SetMasksEnabled(Element* e, bool on) {
 
 }  // namespace
 
+const char* TransitionName(Transition kind) {
+    switch (kind) {
+        case Transition::Marker:
+            return "marker";
+        case Transition::Passed:
+            return "passed";
+        case Transition::Opening:
+            return "opening";
+        case Transition::None:
+            break;
+    }
+    return "";
+}
+
 double Median(std::vector<double> v) {
     if (v.empty())
         return 0;
@@ -216,16 +230,24 @@ LevelRun PlayLevel(const LevelUnderTest& level, const RunOptions& options,
     // Screen changes and the marker, as the trace reports them.
     int levelsOpened = 0;
     bool correctThisFrame = false;
+    Transition phase = Transition::None;
     Trace::SetFrameSource([&engine] { return engine.Frame(); });
     Trace::SetSink([&](std::string_view line) {
         const size_t space = line.find(' ');
         if (space == std::string_view::npos)
             return;
         const std::string_view rest = line.substr(space + 1);
-        if (rest.rfind("correct ", 0) == 0)
+        if (rest.rfind("correct ", 0) == 0) {
             correctThisFrame = true;
-        else if (rest.rfind("level ", 0) == 0)
+            if (phase == Transition::None)
+                phase = Transition::Marker;
+        } else if (rest.rfind("level ", 0) == 0) {
             ++levelsOpened;
+            if (phase != Transition::None)
+                phase = Transition::Opening;
+        } else if (rest == "open UILevelPass" && phase == Transition::Marker) {
+            phase = Transition::Passed;
+        }
     });
 
     bool launching = true;
@@ -246,6 +268,8 @@ LevelRun PlayLevel(const LevelUnderTest& level, const RunOptions& options,
         s.allocations = alloc::Count() - a0;
         if (correctThisFrame)
             s.play = false;
+        if (!s.play && !s.startup)
+            s.transition = phase;
         run.frames.push_back(s);
         return true;
     };

@@ -49,11 +49,23 @@ struct LevelUnderTest {
 /// Every level screen with a scripted solution, in level-number order.
 std::vector<LevelUnderTest> DiscoverLevels();
 
+/// What a transition frame belongs to, by what the game did in it or before it.
+enum class Transition {
+    None,     ///< a play frame or the launch
+    Marker,   ///< from the frame the level reports its solution to the level-passed screen
+    Passed,   ///< from the level-passed screen's opening to the next level's
+    Opening,  ///< the next level's opening and the frames after it
+};
+
+/// The kind's name in the table: "marker", "passed", "opening".
+const char* TransitionName(Transition kind);
+
 struct FrameSample {
     double updateMs = 0, drawMs = 0;
     uint64_t allocations = 0;
     bool play = false;     ///< false: a transition frame
     bool startup = false;  ///< the launch, up to the level's first drawn frame (neither)
+    Transition transition = Transition::None;
 };
 
 struct LevelRun {
@@ -68,7 +80,10 @@ struct LevelRun {
 };
 
 struct RunOptions {
-    int restFrames = 60;    ///< frames the level rests before the counted ones
+    /// Frames the level rests before the counted ones: five seconds, so that the
+    /// opening tweens have ended and looping ones have gone through their sizes
+    /// (and made the copies they keep) at least once.
+    int restFrames = 300;
     int countedRest = 60;   ///< resting frames whose allocations are counted
     int afterSolve = 540;   ///< at most this many frames after the solution (9 s)
     bool drawDebug = true;  ///< run the debug drawing pass too, as the window does

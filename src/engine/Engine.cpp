@@ -86,7 +86,7 @@ void Engine::Step(float dt) {
 
 void Engine::StepHeld(float dt) {
     dt_ = 0;
-    std::vector<PointerInput> frameInput = input_.BeginFrame();
+    const std::vector<PointerInput>& frameInput = input_.BeginFrame();
     if (Element* front = foreground.get(); front && front->ActiveInHierarchy()) {
         // The advertisement's screen lies in front of everything: the hit test finds it.
         events_->Process(frameInput, input_);

@@ -1,5 +1,7 @@
 #include "engine/EventSystem.h"
 
+#include <span>
+
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
@@ -93,11 +95,22 @@ void EventSystem::Execute(Element* target, PointerEventData& data,
                           void (H::*method)(PointerEventData&)) {
     if (!target || target->IsDestroyed())
         return;
-    // Snapshot: a handler may add or remove components on its own element.
-    std::vector<Component*> comps;
-    for (auto& c : target->Components()) comps.push_back(c.get());
+    // Snapshot: a handler may add or remove components on its own element. The
+    // few components an element has fit on the stack, so an event allocates nothing.
+    constexpr size_t kOnStack = 16;
+    Component* onStack[kOnStack];
+    std::vector<Component*> many;
+    Component** comps = onStack;
+    size_t count = 0;
+    if (target->Components().size() > kOnStack) {
+        for (auto& c : target->Components()) many.push_back(c.get());
+        comps = many.data();
+        count = many.size();
+    } else {
+        for (auto& c : target->Components()) onStack[count++] = c.get();
+    }
     std::weak_ptr<Element> alive = target->weak_from_this();
-    for (Component* c : comps) {
+    for (Component* c : std::span(comps, count)) {
         if (alive.expired() || target->IsDestroyed())
             return;
         bool stillThere = false;

@@ -48,7 +48,7 @@ void Input::QueueKey(KeyCode key, bool down) {
     keyQueuedHeld_[i] = down;
 }
 
-std::vector<PointerInput> Input::BeginFrame() {
+const std::vector<PointerInput>& Input::BeginFrame() {
     keyDown_ = keyQueuedDown_;
     keyQueuedDown_ = {};
     if (keysQueued_)
@@ -62,7 +62,8 @@ std::vector<PointerInput> Input::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
-    std::vector<PointerInput> frame;
+    std::vector<PointerInput>& frame = frame_;
+    frame.clear();
     frame.swap(queued_);
     if (!multiTouch_) {
         frame.erase(std::remove_if(frame.begin(), frame.end(),

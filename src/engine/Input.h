@@ -74,8 +74,10 @@ public:
     void SetMapping(const ScreenMapping& m) { mapping_ = m; }
 
     // --- engine side -----------------------------------------------------------
-    /// Takes the events queued for this frame and updates the touch table.
-    std::vector<PointerInput> BeginFrame();
+    /// Takes the events queued for this frame and updates the touch table. The
+    /// events stay valid until the next call; the two lists trade places, so a
+    /// frame with fingers moving allocates nothing.
+    const std::vector<PointerInput>& BeginFrame();
 
 private:
     static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Return) + 1;
@@ -84,6 +86,7 @@ private:
         return i < kKeys ? i : 0;
     }
     std::vector<PointerInput> queued_;
+    std::vector<PointerInput> frame_;  // the events BeginFrame took
     // Fixed tables: a key press allocates nothing.
     std::array<bool, kKeys> keyDown_{}, keyHeld_{}, keyQueuedDown_{}, keyQueuedHeld_{};
     bool keysQueued_ = false;

@@ -33,18 +33,20 @@ void Prefetch::Layout(const std::string& path) {
     Q().layouts.push_back(path);
 }
 
-void Prefetch::Run(double seconds, const std::function<void(const SpriteRef&)>& load) {
+void Prefetch::Run(double seconds, const Loader& load) {
     Queue& q = Q();
     if (q.layouts.empty() && q.pictures.empty())
         return;
     using Clock = std::chrono::steady_clock;
     const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    bool first = true;
     do {
         if (!q.pictures.empty()) {
-            SpriteRef sprite = std::move(q.pictures.front());
-            q.pictures.pop_front();
-            if (load)
-                load(sprite);
+            const Step step = load ? load(q.pictures.front(), first) : Step::Loaded;
+            if (step == Step::Loaded)
+                q.pictures.pop_front();
+            else if (step == Step::NextFrame)
+                break;
         } else {
             const std::string path = std::move(q.layouts.front());
             q.layouts.pop_front();
@@ -58,6 +60,7 @@ void Prefetch::Run(double seconds, const std::function<void(const SpriteRef&)>& 
             }
             for (const std::string& include : includes) Layout(include);
         }
+        first = false;
     } while ((!q.layouts.empty() || !q.pictures.empty()) && Clock::now() < until);
     if (q.layouts.empty() && q.pictures.empty()) {
         q.asked.clear();

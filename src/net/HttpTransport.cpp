@@ -18,14 +18,6 @@ namespace tw {
 
 namespace {
 
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-
-void EnsureCurl() {
-    static CurlGlobal once;
-}
-
 std::string EncodeForm(const std::vector<std::pair<std::string, std::string>>& form) {
     std::string body;
     for (const auto& [name, value] : form) {
@@ -45,6 +37,13 @@ LocalServer& LocalSlot() {
 }
 
 }  // namespace
+
+void HttpGlobalInit() {
+    struct CurlGlobal {
+        CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    };
+    static CurlGlobal once;  // a second thread waits here until the first is through
+}
 
 void HttpTransport::SetLocalServer(LocalServer server) {
     LocalSlot() = std::move(server);
@@ -126,7 +125,7 @@ struct HttpTransport::Live {
 };
 
 HttpTransport::HttpTransport() {
-    EnsureCurl();
+    HttpGlobalInit();
     multi_ = curl_multi_init();
 }
 

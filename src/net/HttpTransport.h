@@ -39,6 +39,10 @@ struct HttpResult {
     std::map<std::string, std::string> headers;  ///< names in lower case
 };
 
+/// libcurl's global set-up, once per process; safe from any thread (the first
+/// transport does it too).
+void HttpGlobalInit();
+
 /// How a request ends when a local server stands in for the network: with `result`,
 /// at the Step() call `steps` calls after the one that follows its start (0: that one).
 struct LocalAnswer {

@@ -17,6 +17,7 @@
 #include "engine/Platform.h"
 #include "engine/Prefetch.h"
 #include "net/Network.h"
+#include "net/WarmUp.h"
 #include "spine/ScreenComponents.h"
 #include "spine/UIManager.h"
 
@@ -77,6 +78,7 @@ GameContext::~GameContext() {
         Element::Destroy(scene);
     }
     ResetInstances();
+    NetWarmUp::Join();
 }
 
 Element* GameContext::scene() const {
@@ -84,6 +86,9 @@ Element* GameContext::scene() const {
 }
 
 bool GameContext::Build(std::string* error) {
+    // The login is the first request: the network libraries are made ready for it
+    // beside the main thread.
+    NetWarmUp::Start();
     RegisterEngineComponents();
     RegisterCoreComponents();
     DataPath::SetDataFolder(Platform::DataFolder());

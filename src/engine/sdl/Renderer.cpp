@@ -1,12 +1,11 @@
 #include "engine/sdl/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <png.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -23,6 +22,7 @@
 #include "engine/Text.h"
 #include "engine/sdl/DebugDraw.h"
 #include "engine/sdl/MeshGraphic.h"
+#include "engine/sdl/PictureDecoder.h"
 #include "engine/sdl/Sprites.h"
 
 namespace tw::sdl {
@@ -165,54 +165,37 @@ Polygon ClipToTarget(const Polygon& in, float w, float h) {
 /// Marks (as user data) the textures whose every pixel is opaque.
 char kOpaqueTexture;
 
-/// A picture without a single see-through pixel (a background): drawn at full
-/// alpha it needs no blending, which the software renderer does far faster.
-/// The surface is 32 bits with alpha in the top byte (what DecodePicture makes);
-/// any other format counts as see-through when it has alpha.
-bool FullyOpaque(SDL_Surface* surface) {
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888)
-        return !SDL_ISPIXELFORMAT_ALPHA(surface->format->format);
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                              static_cast<ptrdiff_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            if ((row[x] >> 24) != 0xff)
-                return false;  // most pictures stop at their first corner
-        }
-    }
-    return true;
-}
-
-/// A PNG straight into the renderer's own pixel format (no conversion when it is
-/// uploaded); other pictures through SDL_image. Null with a reason when unreadable.
-SDL_Surface* DecodePicture(const std::string& bytes, std::string* error) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        // Bytes B, G, R, A are the 32-bit value 0xAARRGGBB on a little-endian machine.
-        image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
-                                                              static_cast<int>(image.height), 32,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-        if (surface &&
-            png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
-            return surface;
-        }
-        *error = surface ? image.message : SDL_GetError();
-        SDL_FreeSurface(surface);
-        png_image_free(&image);
-        return nullptr;
-    }
-    png_image_free(&image);
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!surface)
-        *error = IMG_GetError();
-    return surface;
-}
-
 }  // namespace
+
+/// A picture being decoded a slice at a time for the prefetch queue; its rows
+/// go into its texture band by band as they are decoded.
+struct Renderer::PendingPicture {
+    int id = -1;
+    SDL_Texture* texture = nullptr;
+    bool textureFailed = false;
+    PictureDecoder decoder;
+
+    PendingPicture(int pictureId, std::string bytes)
+        : id(pictureId),
+          decoder(std::move(bytes), [this](int y, int rows, const void* pixels, int pitch) {
+              const SDL_Rect band{0, y, decoder.width(), rows};
+              if (texture)
+                  SDL_UpdateTexture(texture, &band, pixels, pitch);
+          }) {}
+    ~PendingPicture() {
+        if (texture)
+            SDL_DestroyTexture(texture);
+    }
+    /// The texture the rows go to, once the size is known; false when it cannot be made.
+    bool MakeTexture(SDL_Renderer* r) {
+        if (!texture && !textureFailed) {
+            texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                        decoder.width(), decoder.height());
+            textureFailed = !texture;
+        }
+        return texture;
+    }
+};
 
 /// Scaled copies of pictures for the software renderer.
 ///
@@ -270,9 +253,16 @@ struct Renderer::ScaledCopies {
     /// and tinted with c. False when it could not (the caller draws it plainly).
     bool Draw(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
               SDL_BlendMode mode, SDL_Color c) {
-        SDL_Texture* copy = Get(r, tex, src, dst.w, dst.h);
+        // At its own size (a scale tween passing through 1) it is drawn from a kept
+        // copy of itself: blitted unscaled between scaled blits, the picture would be
+        // mapped anew by SDL, with an allocation, each time. That copy is made as
+        // soon as the picture goes through the scratch texture (its scale is
+        // changing), not in the middle of the tween.
+        const bool ownSize = dst.w == src.w && dst.h == src.h;
+        SDL_Texture* copy = Get(r, tex, src, dst.w, dst.h, 0, ownSize);
         SDL_Rect part{0, 0, dst.w, dst.h};
         if (!copy) {
+            Get(r, tex, src, src.w, src.h, 0, true);
             copy = Scratch(r, dst.w, dst.h);
             if (!copy || !Scale(r, tex, src, copy, &part))
                 return false;
@@ -291,7 +281,7 @@ struct Renderer::ScaledCopies {
                        SDL_BlendMode mode, SDL_Color c, int modulation, bool switched) {
         SDL_Texture* copy = nullptr;
         if (switched) {
-            copy = Get(r, tex, src, src.w, src.h, modulation);
+            copy = Get(r, tex, src, src.w, src.h, modulation, false);
         } else if (auto it =
                        entries.find({tex, src.x, src.y, src.w, src.h, src.w, src.h, modulation});
                    it != entries.end()) {
@@ -308,8 +298,11 @@ struct Renderer::ScaledCopies {
         return true;
     }
 
+    /// The kept copy of tex's part src at w x h (modulated as `modulation` says;
+    /// 0: plain): made once it is steady, or at once when `now`; null when there
+    /// is none (yet).
     SDL_Texture* Get(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h,
-                     int modulation = 0) {
+                     int modulation, bool now) {
         const Key key{tex, src.x, src.y, src.w, src.h, w, h, modulation};
         if (auto it = entries.find(key); it != entries.end()) {
             it->second.lastUsed = frame;
@@ -334,7 +327,7 @@ struct Renderer::ScaledCopies {
             recentNext = (recentNext + 1) % recent.size();
         }
         const int64_t size = static_cast<int64_t>(w) * h;
-        if (!steady || pixels + size > kMaxPixels)
+        if (!(steady || now) || pixels + size > kMaxPixels)
             return nullptr;
         SDL_Texture* copy = Make(r, tex, src, w, h);
         if (!copy)
@@ -440,6 +433,92 @@ struct Renderer::ScaledCopies {
     }
 };
 
+/// Translucent fills for the software renderer.
+///
+/// The software renderer blends a filled rectangle pixel by pixel in a
+/// general loop, three times slower than it blends a picture without alpha
+/// of its own under a constant alpha. So a translucent fill on the screen is
+/// drawn as copies of a kept strip of its colour with that alpha: a backdrop
+/// over the whole screen costs a third. Only on the screen: its alpha is
+/// never read, and the copies leave it opaque where a fill would mix it (an
+/// off-screen mask target keeps plain fills).
+struct Renderer::FillStrips {
+    static constexpr int kRows = 16;
+    static constexpr size_t kColours = 8;
+    struct Strip {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        uint32_t rgb = 0;
+        int64_t lastUsed = -1;
+    };
+    std::array<Strip, kColours> strips{};
+    std::vector<uint32_t> pixels;
+    int64_t frame = 0;
+
+    ~FillStrips() {
+        for (Strip& s : strips) {
+            if (s.texture)
+                SDL_DestroyTexture(s.texture);
+        }
+    }
+
+    /// Fills `area` (whole pixels) of a target of `target` pixels with c; false
+    /// when it cannot (the caller fills plainly).
+    bool Fill(SDL_Renderer* r, SDL_Point target, SDL_Rect area, SDL_Color c) {
+        if (SDL_GetRenderTarget(r) != nullptr)
+            return false;
+        const SDL_Rect screen{0, 0, target.x, target.y};
+        if (!SDL_IntersectRect(&screen, &area, &area))
+            return true;  // nothing of it on the screen
+        Strip* strip = For(r, area.w, c);
+        if (!strip)
+            return false;
+        SDL_SetTextureAlphaMod(strip->texture, c.a);
+        for (int y = 0; y < area.h; y += kRows) {
+            const int rows = std::min(kRows, area.h - y);
+            const SDL_Rect src{0, 0, area.w, rows};
+            const SDL_Rect dst{area.x, area.y + y, area.w, rows};
+            SDL_RenderCopy(r, strip->texture, &src, &dst);
+        }
+        return true;
+    }
+
+    /// The strip of this colour at least `width` wide: kept, or made in a slot
+    /// unused for two frames (so more colours than slots never make strips anew
+    /// each frame); null when there is none.
+    Strip* For(SDL_Renderer* r, int width, SDL_Color c) {
+        const uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+        Strip* pick = nullptr;
+        for (Strip& s : strips) {
+            if (s.texture && s.rgb == rgb) {
+                s.lastUsed = frame;
+                if (s.width >= width)
+                    return &s;
+                pick = &s;  // the same colour, too narrow: made wider
+                break;
+            }
+            if (s.lastUsed < frame - 1 && (!pick || s.lastUsed < pick->lastUsed))
+                pick = &s;
+        }
+        if (!pick)
+            return nullptr;
+        if (pick->texture)
+            SDL_DestroyTexture(pick->texture);
+        *pick = Strip{};
+        pick->texture =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, width, kRows);
+        if (!pick->texture)
+            return nullptr;
+        pixels.assign(static_cast<size_t>(width) * kRows, 0xff000000u | rgb);
+        SDL_UpdateTexture(pick->texture, nullptr, pixels.data(), width * 4);
+        SDL_SetTextureBlendMode(pick->texture, SDL_BLENDMODE_BLEND);
+        pick->width = width;
+        pick->rgb = rgb;
+        pick->lastUsed = frame;
+        return pick;
+    }
+};
+
 namespace {
 
 /// How a draw modulates its texture, as SDL's software blitter tells its blits
@@ -459,10 +538,11 @@ int LastModulation(SDL_Texture* tex) {
 /// Draws the part src of a texture (texture pixels, top-left origin) over the
 /// local rectangle (x, y, w, h) through m, on a target of `target` pixels.
 /// With `scaled` (the software renderer), a steady scaled copy of a blended or
-/// tinted picture is drawn from its kept scaled copy.
+/// tinted picture is drawn from its kept scaled copy; with `strips`, a
+/// translucent fill of the screen from a kept strip of its colour.
 void DrawQuad(SDL_Renderer* r, Renderer::ScaledCopies* scaled, SDL_Point target, SDL_Texture* tex,
               SDL_FRect src, int texW, int texH, const Affine2& m, float x, float y, float w,
-              float h, SDL_Color c) {
+              float h, SDL_Color c, Renderer::FillStrips* strips = nullptr) {
     if (w == 0 || h == 0 || c.a == 0)
         return;
     if (tex && SDL_GetTextureUserData(tex) == &kOpaqueTexture) {
@@ -533,7 +613,14 @@ void DrawQuad(SDL_Renderer* r, Renderer::ScaledCopies* scaled, SDL_Point target,
                     SDL_RenderCopyF(r, tex, &isrc, &dst);
             }
         } else {
-            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            // Whole pixels, as the software renderer makes of the rectangle.
+            const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                                 std::max(static_cast<int>(dst.w), 1),
+                                 std::max(static_cast<int>(dst.h), 1)};
+            if (c.a < 255 && strips && strips->Fill(r, target, whole, c))
+                return;
+            // An opaque fill is the same pixels without blending, far faster.
+            SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(r, &dst);
         }
@@ -550,8 +637,10 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     // Only the software renderer scales through temporary pictures.
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
-        std::string(info.name) == "software")
+        std::string(info.name) == "software") {
         scaled_ = std::make_unique<ScaledCopies>();
+        fills_ = std::make_unique<FillStrips>();
+    }
     texts_.onFree = [this](SDL_Texture* t) {
         if (scaled_)
             scaled_->Forget(t);
@@ -561,6 +650,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
 Renderer::~Renderer() {
     texts_.onFree = {};
     scaled_.reset();
+    fills_.reset();
     texts_.Clear();
     for (auto& s : sprites_) {
         if (s.texture && !s.placeholder)
@@ -587,9 +677,15 @@ void Renderer::Draw(Engine& engine, const ScreenMapping& mapping) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clear_[0], clear_[1], clear_[2], 255);
     SDL_RenderClear(renderer_);
+    const auto start = std::chrono::steady_clock::now();
     DrawTree(engine.Root(), mapping);
-    // What the next screens need, a little each frame (engine/Prefetch.h).
-    Prefetch::Run(prefetchSeconds, [this](const SpriteRef& sprite) { Sprite(sprite); });
+    // What the next screens need, a little each frame (engine/Prefetch.h), in
+    // what the drawing left of the frame's share.
+    const double drawn =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Prefetch::Run(
+        std::clamp(prefetchFrameSeconds - drawn, 0.0, prefetchSeconds),
+        [this](const SpriteRef& sprite, bool first) { return PrefetchSlice(sprite, first); });
 }
 
 void Renderer::DrawTree(const Element* root, const ScreenMapping& m) {
@@ -597,6 +693,8 @@ void Renderer::DrawTree(const Element* root, const ScreenMapping& m) {
     ++frame_;
     if (scaled_)
         scaled_->frame = frame_;
+    if (fills_)
+        fills_->frame = frame_;
     RefreshTextLanguage();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
@@ -738,7 +836,7 @@ void Renderer::DrawOwnGraphics(const Element* e, const State& s) {
             SDL_Color col = ToSdl(img->DrawColor(), s.alpha);
             if (img->sprite.Empty()) {
                 DrawQuad(renderer_, scaled_.get(), {s.targetW, s.targetH}, nullptr, {}, 0, 0, m, x,
-                         y, w, h, col);
+                         y, w, h, col, fills_.get());
                 ++stats_.pictures;
                 if (capture && col.a > 0) {
                     const float none[4] = {0, 0, 0, 0};
@@ -1148,22 +1246,31 @@ Renderer::SpriteTexture* Renderer::SpriteById(int id, const SpriteRef& sprite) {
         slot.lastUsed = frame_;
         return &slot;
     }
+    if (pending_ && pending_->id == id)
+        return FinishPending(sprite);  // wanted before its prefetch is through: the rest now
     const std::string& file = SpriteIdFile(id);
-    SpriteTexture st;
-    st.lastUsed = frame_;
     std::string bytes, error;
     SDL_Surface* surface = nullptr;
     if (!file.empty() && Files::ReadAsset(file, &bytes, &error)) {
         surface = DecodePicture(bytes, &error);
     }
+    SDL_Texture* texture = nullptr;
     bool opaque = false;
     if (surface) {
-        st.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        st.width = surface->w;
-        st.height = surface->h;
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
         opaque = FullyOpaque(surface);
         SDL_FreeSurface(surface);
     }
+    return Install(id, sprite, texture, opaque, error);
+}
+
+Renderer::SpriteTexture* Renderer::Install(int id, const SpriteRef& sprite, SDL_Texture* texture,
+                                           bool opaque, const std::string& error) {
+    SpriteTexture st;
+    st.lastUsed = frame_;
+    st.texture = texture;
+    if (texture)
+        SDL_QueryTexture(texture, nullptr, nullptr, &st.width, &st.height);
     if (!st.texture) {
         spdlog::warn("sprite {} of {} is missing{}; drawing a placeholder",
                      sprite.name.empty() ? "(single)" : sprite.name, sprite.atlas,
@@ -1180,8 +1287,64 @@ Renderer::SpriteTexture* Renderer::SpriteById(int id, const SpriteRef& sprite) {
         // Smooth when a tween scales it; unscaled copies are not filtered anyway.
         SDL_SetTextureScaleMode(st.texture, SDL_ScaleModeLinear);
     }
+    if (static_cast<size_t>(id) >= sprites_.size())
+        sprites_.resize(static_cast<size_t>(id) + 1);
+    SpriteTexture& slot = sprites_[static_cast<size_t>(id)];
     slot = st;
     return &slot;
+}
+
+Prefetch::Step Renderer::PrefetchSlice(const SpriteRef& sprite, bool first) {
+    const int id = SpriteId(sprite);
+    if (id < 0)
+        return Prefetch::Step::Loaded;
+    if (static_cast<size_t>(id) < sprites_.size() && sprites_[static_cast<size_t>(id)].texture)
+        return Prefetch::Step::Loaded;
+    if (!pending_ || pending_->id != id) {
+        const std::string& file = SpriteIdFile(id);
+        std::string bytes, error;
+        if (file.empty() || !Files::ReadAsset(file, &bytes, &error)) {
+            SpriteById(id, sprite);  // its placeholder, and the warning once
+            return Prefetch::Step::Loaded;
+        }
+        pending_ = std::make_unique<PendingPicture>(id, std::move(bytes));
+    }
+    // Steps of their own: the header, the texture, then the rows a slice at a
+    // time. A large texture takes milliseconds to clear, so it is made only as
+    // the first step of a frame's run, never on top of other steps.
+    PendingPicture& p = *pending_;
+    if (p.decoder.sliced() && p.decoder.width() > 0 && !p.texture && !p.textureFailed) {
+        const int64_t pixels = static_cast<int64_t>(p.decoder.width()) * p.decoder.height();
+        if (!first && pixels > static_cast<int64_t>(kSlicePixels))
+            return Prefetch::Step::NextFrame;
+        p.MakeTexture(renderer_);
+        return Prefetch::Step::More;
+    }
+    if (!p.decoder.Step(kSlicePixels))
+        return Prefetch::Step::More;
+    FinishPending(sprite);
+    return Prefetch::Step::Loaded;
+}
+
+Renderer::SpriteTexture* Renderer::FinishPending(const SpriteRef& sprite) {
+    std::unique_ptr<PendingPicture> p = std::move(pending_);
+    if (p->decoder.sliced() && !p->decoder.finished() && p->decoder.width() > 0)
+        p->MakeTexture(renderer_);
+    p->decoder.Finish();
+    SDL_Texture* texture = nullptr;
+    if (!p->decoder.ok()) {
+    } else if (!p->decoder.sliced()) {
+        if (SDL_Surface* surface = p->decoder.TakeSurface()) {
+            texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_FreeSurface(surface);
+        }
+    } else if (p->texture) {
+        texture = std::exchange(p->texture, nullptr);
+    }
+    std::string error = p->decoder.error();
+    if (!texture && error.empty())
+        error = SDL_GetError();
+    return Install(p->id, sprite, texture, p->decoder.opaque(), error);
 }
 
 SDL_Texture* Renderer::Placeholder() {

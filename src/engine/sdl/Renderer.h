@@ -23,6 +23,7 @@
 
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/Prefetch.h"
 #include "engine/sdl/Fonts.h"
 
 struct SDL_Renderer;
@@ -94,12 +95,16 @@ public:
     std::vector<DrawnQuad>* capture = nullptr;
     /// Masks combine on the CPU even where the GPU could blend them (tests).
     bool forceCpuMasks = false;
-    /// Time Draw gives queued prefetching (engine/Prefetch.h) after each frame.
+    /// Time Draw gives queued prefetching (engine/Prefetch.h) after each frame:
+    /// what the frame's drawing leaves of `prefetchFrameSeconds`, at most
+    /// `prefetchSeconds` (and always one step), so a heavy frame is not made heavier.
     double prefetchSeconds = 0.003;
+    double prefetchFrameSeconds = 0.006;
     /// Frees pictures and strings not drawn for this many frames (default 600).
     int64_t evictAfterFrames = 600;
 
     struct ScaledCopies;
+    struct FillStrips;
 
 private:
     struct State;
@@ -126,11 +131,24 @@ private:
     /// The same, found by the handle's id while the reference stays the same.
     SpriteTexture* Sprite(const SpriteRef& sprite, SpriteHandle& handle);
     SpriteTexture* SpriteById(int id, const SpriteRef& sprite);
+    /// Keeps a decoded picture (or, without a texture, its placeholder after a warning).
+    SpriteTexture* Install(int id, const SpriteRef& sprite, SDL_Texture* texture, bool opaque,
+                           const std::string& error);
+    /// One step of a prefetched picture's loading (see Prefetch::Loader).
+    Prefetch::Step PrefetchSlice(const SpriteRef& sprite, bool first);
+    /// The pending picture decoded to its end and kept.
+    SpriteTexture* FinishPending(const SpriteRef& sprite);
     SDL_Texture* Placeholder();
     SDL_Texture* RawUpload(Texture2D* tex, const std::shared_ptr<Texture2D>& owner);
     void DropRawTexture(SDL_Texture* texture);
     SDL_Texture* Scratch(int slot, int w, int h, bool target);
     void Evict();
+
+    /// Pixels a prefetch slice decodes: under a millisecond of work.
+    static constexpr size_t kSlicePixels = 128 * 1024;
+    struct PendingPicture;
+    std::unique_ptr<PendingPicture> pending_;
+    std::unique_ptr<FillStrips> fills_;  // the software renderer's
 
     SDL_Renderer* renderer_;
     uint8_t clear_[3] = {24, 24, 30};

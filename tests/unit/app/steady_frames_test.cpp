@@ -1,6 +1,7 @@
 // Every level at rest, drawn with the software renderer, allocates nothing per
 // frame. The levels are the ones found on disk (a screen and a scripted
-// solution), so a new level is held to it without an edit here.
+// solution), so a new level is held to it without an edit here. Nor does the
+// input path allocate while fingers move.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 #include "app/AllocationCounter.h"
 #include "app/BenchSuite.h"
 #include "data/Tool.h"
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "unit/engine/engine_fixture.h"
 
 namespace tw::bench {
 
@@ -34,13 +38,6 @@ TEST_P(SteadyFrames, ALevelAtRestAllocatesNothingPerFrame) {
     options.drawDebug = false;
     LevelRun run = PlayLevel(GetParam(), options);
     ASSERT_TRUE(run.opened) << run.error;
-    // Level 7's cards breathe in scale every frame, so their pictures are scaled
-    // anew each frame through the kept scratch texture; SDL's software blitter
-    // then books one small blit-map node about once a second. Held to that.
-    if (GetParam().number == 7) {
-        EXPECT_LE(run.allocationsPerSteadyFrame, 1.0 / 60);
-        return;
-    }
     EXPECT_EQ(run.allocationsPerSteadyFrame, 0);
 }
 
@@ -53,6 +50,41 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, SteadyFrames, ::testing::ValuesIn(Levels())
                          [](const ::testing::TestParamInfo<LevelUnderTest>& info) {
                              return "UILevel" + Tool::PlainNumber(info.param.number);
                          });
+
+TEST(SteadyFramesInput, FingersMovingOverTargetsAllocateNothing) {
+    if (!alloc::Available())
+        GTEST_SKIP() << "this build keeps its own allocator (sanitizers)";
+    Engine engine;
+    // A row of targets to pass over, and one that is dragged across them.
+    for (int i = 0; i < 6; ++i) {
+        Element* e = engine.Root()->CreateChild("target");
+        e->SetLocalPosition({-300.0f + 120 * i, 200, 0});
+        e->SetSize({100, 100});
+        e->AddComponent<test::Box>();
+        e->AddComponent<test::Recorder>();
+    }
+    Element* dragged = engine.Root()->CreateChild("dragged");
+    dragged->SetSize({100, 100});
+    dragged->AddComponent<test::Box>();
+    dragged->AddComponent<test::Recorder>();
+    Input& input = engine.input();
+    auto at = [&](float x, float y) { return input.mapping().WorldToScreen({x, y}); };
+    auto step = [&](int frame) {
+        const float t = static_cast<float>(frame % 120) / 120;
+        input.QueuePointer({PointerAction::Move, 0, at(-350 + 700 * t, 0)});
+        input.QueuePointer({PointerAction::Move, 1, at(350 - 700 * t, 200)});
+        engine.Step(1.0f / 60);
+    };
+    input.QueuePointer({PointerAction::Down, 0, at(0, 0)});
+    input.QueuePointer({PointerAction::Down, 1, at(350, 200)});
+    for (int frame = 0; frame < 10; ++frame) step(frame);  // the tables make room once
+    const uint64_t before = alloc::Count();
+    for (int frame = 10; frame < 250; ++frame) step(frame);
+    EXPECT_EQ(alloc::Count() - before, 0u) << "in 240 frames of two fingers moving";
+    EXPECT_EQ(engine.input().touchCount(), 2);
+    EXPECT_NE(engine.events().Pointer(0), nullptr);
+    EXPECT_TRUE(engine.events().Pointer(0)->dragging);
+}
 
 TEST(SteadyFramesLevels, EveryLevelScreenWithASolutionIsFound) {
     std::vector<LevelUnderTest> levels = DiscoverLevels();

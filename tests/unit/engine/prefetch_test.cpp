@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Files.h"
 #include "engine/Layout.h"
@@ -39,7 +40,10 @@ protected:
     std::multiset<std::string> RunAll() {
         std::multiset<std::string> loaded;
         for (int i = 0; i < 100 && !Prefetch::Idle(); ++i)
-            Prefetch::Run(0, [&](const SpriteRef& s) { loaded.insert(s.ToString()); });
+            Prefetch::Run(0, [&](const SpriteRef& s, bool) {
+                loaded.insert(s.ToString());
+                return Prefetch::Step::Loaded;
+            });
         return loaded;
     }
 };
@@ -70,6 +74,31 @@ TEST_F(PrefetchTest, ALayoutThatIncludesItselfOrIsMissingEnds) {
     Prefetch::Layout("Prefabs/Loop");
     Prefetch::Layout("Prefabs/NotThere");
     EXPECT_EQ(RunAll(), (std::multiset<std::string>{"Atlas/L:x"}));
+    EXPECT_TRUE(Prefetch::Idle());
+}
+
+TEST_F(PrefetchTest, APictureTakenInStepsIsAskedForAgainAndALongStepWaitsForTheNextRun) {
+    Write("Prefabs/Two", R"({ "format": 1, "root": { "name": "Two",
+        "components": [ { "type": "Image", "sprite": "Image/Big" } ],
+        "children": [ { "name": "B", "components": [ { "type": "Image", "sprite": "Image/Small" } ] } ] } })");
+    Prefetch::Layout("Prefabs/Two");
+    // The big picture takes three steps, the second of them long: it goes first in a run.
+    std::vector<std::string> asked;
+    int bigSteps = 0;
+    auto load = [&](const SpriteRef& s, bool first) {
+        asked.push_back(s.ToString() + (first ? " first" : ""));
+        if (s.ToString() != "Image/Big")
+            return Prefetch::Step::Loaded;
+        if (bigSteps == 1 && !first)
+            return Prefetch::Step::NextFrame;
+        return ++bigSteps == 3 ? Prefetch::Step::Loaded : Prefetch::Step::More;
+    };
+    Prefetch::Run(10, load);  // the layout, the big one's first step, then its long one waits
+    EXPECT_EQ(asked, (std::vector<std::string>{"Image/Big", "Image/Big"}));
+    EXPECT_FALSE(Prefetch::Idle());
+    Prefetch::Run(10, load);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Image/Big", "Image/Big", "Image/Big first",
+                                               "Image/Big", "Image/Small"}));
     EXPECT_TRUE(Prefetch::Idle());
 }
 

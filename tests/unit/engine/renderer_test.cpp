@@ -555,5 +555,57 @@ TEST(SdlRenderer, UnusedPicturesAreFreedButMissingOnesStayKnown) {
     EXPECT_EQ(t.renderer().CachedTextures(), 2u);
 }
 
+TEST(SdlRenderer, ATranslucentFillBlendsOverWhatLiesBelowOnScreenAndInAMask) {
+    // Over red, a blue fill of alpha a leaves red 255 (1 - a) and blue 255 a.
+    struct Case {
+        const char* what;
+        Vec2 pos, size;
+        float alpha;
+        bool masked;
+    };
+    const Case cases[] = {
+        {"the whole target", {0, 0}, {400, 400}, 0.5f, false},
+        {"a thin strip", {0, 0}, {390, 7}, 0.78f, false},
+        {"across the target's edge", {200, 0}, {600, 50}, 0.3f, false},
+        {"inside a mask", {0, 0}, {100, 100}, 0.5f, true},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        Target t;
+        Box(engine.Root(), "red", {0, 0}, {400, 400}, {1, 0, 0, 1});
+        Element* parent = engine.Root();
+        if (c.masked) {
+            parent = Box(engine.Root(), "shape", {0, 0}, {300, 300}, Color::White());
+            parent->AddComponent<Mask>()->showMaskGraphic = false;
+        }
+        Box(parent, "veil", c.pos, c.size, {0, 0, 1, c.alpha});
+        for (int frame = 0; frame < 2; ++frame) {  // made, then kept
+            t.Draw(engine.Root());
+            const Rgba p = t.At(0, 0);
+            EXPECT_NEAR(p.r, 255 * (1 - c.alpha), 2) << c.what;
+            EXPECT_NEAR(p.b, 255 * c.alpha, 2) << c.what;
+            EXPECT_TRUE(IsRed(t.At(0, 150)) || c.size.y > 300) << c.what;
+        }
+    }
+}
+
+TEST(SdlRenderer, EveryTranslucentColourOfAFrameIsDrawnHoweverManyThereAre) {
+    Engine engine;
+    Target t;
+    constexpr int kColours = 12;
+    for (int i = 0; i < kColours; ++i) {
+        const float g = static_cast<float>(i) / kColours;
+        Box(engine.Root(), "box", {-180.0f + 30 * i, 0}, {20, 20}, {1, g, 0, 0.5f});
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        t.Draw(engine.Root());
+        for (int i = 0; i < kColours; ++i) {
+            const Rgba p = t.At(-180.0f + 30 * i, 0);
+            EXPECT_NEAR(p.r, 128, 2) << i;
+            EXPECT_NEAR(p.g, 255.0f * i / kColours / 2, 2) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tw
