@@ -3,11 +3,7 @@
 // after launch would be) waits inside the libraries' one-time guards and is
 // answered exactly once.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -16,22 +12,12 @@
 #include "net/Network.h"
 #include "net/OrvFW.h"
 #include "net/WarmUp.h"
+#include "support/ClosedPort.h"
 
 namespace tw {
 namespace {
 
-/// A loopback port that nothing listens on.
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    socklen_t len = sizeof(addr);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
+using test::ClosedPort;
 
 TEST(NetWarmUpThreads, ARequestMadeWhileTheLibrariesWarmUpIsSignedAndAnsweredOnce) {
     NetWarmUp::Start();
