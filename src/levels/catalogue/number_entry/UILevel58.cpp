@@ -7,8 +7,9 @@
 //
 // The first reading only starts the comparison (no jump from a reading never
 // made), a reading that is not a number is skipped, and once the apples are down
-// further shakes change nothing. Each of the first two shakes sways the tree so
-// the player feels them count.
+// further shakes change nothing. Each of the first two shakes jolts the tree
+// sideways so the player feels them count (moved, not turned: a turned tree of
+// this size costs the software renderer most of a frame to draw).
 
 #include <spdlog/spdlog.h>
 
@@ -59,6 +60,7 @@ public:
         if (list_Apples.empty()) {
             spdlog::warn("{}: list_Apples is empty; shaking drops nothing", Name());
         }
+        treeHome = trsTree->LocalPosition();
     }
 
     void Tick(float) override {
@@ -89,18 +91,21 @@ private:
     bool Ready() const override { return isDropOut; }
     Vec3 MarkAt() const override { return OkPosition(); }
 
+    /// How far and how long (each way) a shake jolts the tree.
+    static constexpr float kJolt = 14, kJoltSeconds = 0.08f;
+
     void SwayTree() {
         Element* tree = trsTree.element();
         Tweens::Kill(tree);
-        tree->SetLocalRotation(0);
-        Tweens::LocalRotate(tree, numberofshaking % 2 ? 4.0f : -4.0f, 0.08f)
+        tree->SetLocalPosition(treeHome);
+        Tweens::LocalMoveX(tree, treeHome.x + (numberofshaking % 2 ? kJolt : -kJolt), kJoltSeconds)
             .SetLoops(2, LoopType::Yoyo);
     }
 
     void DropApples() {
         Element* tree = trsTree.element();
         Tweens::Kill(tree);
-        tree->SetLocalRotation(0);
+        tree->SetLocalPosition(treeHome);
         for (const ElementRef& ref : list_Apples) {
             if (Element* apple = ref.get()) {
                 Tweens::LocalMove(apple, {apple->LocalPosition().x, kGroundY, 0}, 0.1f);
@@ -112,6 +117,8 @@ private:
 
     MotionReader motion{this};
     bool haveReading = false;
+    /// Where the tree stands when no shake jolts it.
+    Vec3 treeHome{};
 };
 
 TW_LEVEL(UILevel58)
