@@ -180,7 +180,6 @@ private:
     int relaunches_ = 0;
     int scriptsPlayed_ = 0;
     bool solvePending_ = false;
-    int64_t openingsSeen_ = 0;
 
     bool overlayUp_ = false;
 };

@@ -17,6 +17,7 @@
 #include <tuple>
 
 #include "engine/Graphic.h"
+#include "engine/ViewLess.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -77,7 +78,7 @@ private:
     using Key = std::tuple<std::string, int, bool, int, int, int>;
     // Looked up by a view of the text: a frame that draws cached strings copies none.
     using KeyView = std::tuple<std::string_view, int, bool, int, int, int>;
-    std::map<Key, Entry, std::less<>> entries_;
+    std::map<Key, Entry, ViewLess<KeyView>> entries_;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
     bool ttfReady_ = false;
     bool reportedMissing_ = false;

@@ -12,6 +12,7 @@
 #include "engine/Files.h"
 #include "engine/Image.h"
 #include "engine/RawImage.h"
+#include "engine/ViewLess.h"
 
 namespace tw::sdl {
 
@@ -28,7 +29,9 @@ namespace {
 struct SpriteIds {
     std::map<std::string, int> byKey;  // by file (or "?" + reference without one)
     // By atlas and name, looked up by views: a known reference builds no path.
-    std::map<std::tuple<std::string, std::string>, int, std::less<>> byRef;
+    std::map<std::tuple<std::string, std::string>, int,
+             ViewLess<std::tuple<std::string_view, std::string_view>>>
+        byRef;
     std::vector<std::string> files;
 };
 SpriteIds& Ids() {
