@@ -81,7 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t start = 0;
     for (int i = 0; i < 4; ++i) {
         const size_t end = std::min(input.find('\0', start), input.size());
-        const auto file = fuzz::TempFolder() / "Fuzz" / ("L" + std::to_string(i) + ".json");
+        // Built by appending: GCC 12 warns, in Release, of "L" + string here.
+        std::string name = "L";
+        name += std::to_string(i);
+        name += ".json";
+        const auto file = fuzz::TempFolder() / "Fuzz" / name;
         if (start <= input.size()) {
             std::ofstream(file, std::ios::binary) << input.substr(start, end - start);
         } else {

@@ -55,7 +55,12 @@ namespace {
 int NewSpriteId(const SpriteRef& sprite) {
     std::string file = SpriteFile(sprite);
     // A reference without a file keeps an id of its own, so it is reported once.
-    std::string key = file.empty() ? "?" + sprite.ToString() : file;
+    std::string key = file;
+    if (key.empty()) {
+        // Built by appending: GCC 12 warns, in Release, of "?" + string here.
+        key.push_back('?');
+        key += sprite.ToString();
+    }
     SpriteIds& ids = Ids();
     if (auto it = ids.byKey.find(key); it != ids.byKey.end())
         return it->second;
