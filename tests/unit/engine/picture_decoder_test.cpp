@@ -16,7 +16,7 @@
 namespace tw::sdl {
 namespace {
 
-struct PngSpec {
+struct PngShape {
     const char* name;
     int colour;  // PNG_COLOR_TYPE_...
     int depth;
@@ -32,7 +32,7 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t n) {
 
 /// A 61 x 47 PNG of the given kind, of noise (so that it does not compress to
 /// a few bytes).
-std::string MakePng(const PngSpec& spec) {
+std::string MakePng(const PngShape& shape) {
     const int w = 61, h = 47;
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -42,21 +42,21 @@ std::string MakePng(const PngSpec& spec) {
         return {};
     }
     png_set_write_fn(png, &out, &AppendBytes, nullptr);
-    png_set_IHDR(png, info, w, h, spec.depth, spec.colour,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, w, h, shape.depth, shape.colour,
+                 shape.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (spec.colour == PNG_COLOR_TYPE_PALETTE) {
+    if (shape.colour == PNG_COLOR_TYPE_PALETTE) {
         png_color palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {250, 250, 10}};
         png_set_PLTE(png, info, palette, 4);
     }
-    if (spec.gamma)
+    if (shape.gamma)
         png_set_gAMA(png, info, 1.0 / 1.8);
     png_write_info(png, info);
-    const int channels = spec.colour == PNG_COLOR_TYPE_RGB_ALPHA    ? 4
-                         : spec.colour == PNG_COLOR_TYPE_RGB        ? 3
-                         : spec.colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                                                                    : 1;
-    const int bytesPer = spec.depth == 16 ? 2 : 1;
+    const int channels = shape.colour == PNG_COLOR_TYPE_RGB_ALPHA    ? 4
+                         : shape.colour == PNG_COLOR_TYPE_RGB        ? 3
+                         : shape.colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                     : 1;
+    const int bytesPer = shape.depth == 16 ? 2 : 1;
     std::vector<png_byte> pixels(static_cast<size_t>(w * h * channels * bytesPer));
     uint32_t noise = 12345;
     for (int y = 0; y < h; ++y) {
@@ -64,11 +64,11 @@ std::string MakePng(const PngSpec& spec) {
             for (int c = 0; c < channels * bytesPer; ++c) {
                 noise = noise * 1664525u + 1013904223u;
                 int v = static_cast<int>(noise >> 24);
-                if (spec.colour == PNG_COLOR_TYPE_PALETTE)
+                if (shape.colour == PNG_COLOR_TYPE_PALETTE)
                     v = (x + y) % 4;
                 const bool alphaByte =
                     (channels == 4 && c / bytesPer == 3) || (channels == 2 && c / bytesPer == 1);
-                if (alphaByte && !spec.seeThrough)
+                if (alphaByte && !shape.seeThrough)
                     v = 0xff;
                 pixels[static_cast<size_t>(((y * w + x) * channels) * bytesPer + c)] =
                     static_cast<png_byte>(v);
@@ -130,7 +130,7 @@ Sliced DecodeInSlices(std::string bytes, size_t pixels) {
 }
 
 TEST(PictureDecoder, EveryKindOfPngComesOutAsDecodingItAtOnceDoes) {
-    const PngSpec specs[] = {
+    const PngShape shapes[] = {
         {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8},
         {"rgba without see-through pixels", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, false},
         {"rgb", PNG_COLOR_TYPE_RGB, 8},
@@ -141,9 +141,9 @@ TEST(PictureDecoder, EveryKindOfPngComesOutAsDecodingItAtOnceDoes) {
         {"interlaced rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, true},
         {"rgb with a gamma", PNG_COLOR_TYPE_RGB, 8, false, true},
     };
-    for (const PngSpec& spec : specs) {
-        SCOPED_TRACE(spec.name);
-        const std::string png = MakePng(spec);
+    for (const PngShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const std::string png = MakePng(shape);
         ASSERT_FALSE(png.empty());
         std::string error;
         SDL_Surface* once = DecodePicture(png, &error);
@@ -154,8 +154,8 @@ TEST(PictureDecoder, EveryKindOfPngComesOutAsDecodingItAtOnceDoes) {
         EXPECT_EQ(sliced.opaque, FullyOpaque(once));
         // The art's kinds are sliced; the rest is decoded at once, in one step.
         const bool plain =
-            !spec.interlaced && !spec.gamma && spec.depth == 8 &&
-            (spec.colour == PNG_COLOR_TYPE_RGB || spec.colour == PNG_COLOR_TYPE_RGB_ALPHA);
+            !shape.interlaced && !shape.gamma && shape.depth == 8 &&
+            (shape.colour == PNG_COLOR_TYPE_RGB || shape.colour == PNG_COLOR_TYPE_RGB_ALPHA);
         EXPECT_EQ(sliced.sliced, plain);
         if (plain)
             EXPECT_GT(sliced.steps, 5);
